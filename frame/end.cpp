@@ -1,0 +1,5 @@
+#include "verdict.h"
+
+#include <cstdlib>
+
+void end_run() { std::exit(0); }

@@ -1,0 +1,203 @@
+#include "input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t block_size = 1 << 18;
+unsigned char block[block_size];
+
+const unsigned char *cur = block, *lim = block; // unread bytes in memory
+bool ended = true;                              // nothing of the file beyond lim
+void *mapped;
+std::size_t mapped_len;
+std::string copy; // a held file that could not be mapped
+
+inline bool is_space(unsigned char c) {
+  return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5);
+}
+
+// The first whitespace byte in [p, e), or e. Strides of 64 bytes are tested
+// whole, a loop the compiler vectorises, so a long token costs little per byte.
+const unsigned char *token_end(const unsigned char *p, const unsigned char *e) {
+  while (e - p >= 64) {
+    bool any = false;
+    for (int i = 0; i < 64; i++)
+      any |= is_space(p[i]);
+    if (any)
+      break;
+    p += 64;
+  }
+  while (p < e && !is_space(*p))
+    ++p;
+  return p;
+}
+
+void stop() {
+  ended = true;
+  cur = lim;
+}
+
+bool refill() {
+  while (!ended) {
+    ssize_t got = read(0, block, block_size);
+    if (got > 0) {
+      cur = block;
+      lim = block + got;
+      return true;
+    }
+    if (got < 0 && errno == EINTR)
+      continue;
+    stop(); // a read error counts as the end of the file
+  }
+  return false;
+}
+
+// Moves to the first byte of the next token; false at the end of the file.
+bool skip_space() {
+  for (;;) {
+    while (cur < lim && is_space(*cur))
+      ++cur;
+    if (cur < lim)
+      return true;
+    if (!refill())
+      return false;
+  }
+}
+
+void release() {
+  if (mapped)
+    munmap(mapped, mapped_len);
+  mapped = nullptr;
+  std::string().swap(copy);
+}
+
+// Maps a regular file; anything else, or a failed mapping, is read whole.
+void hold_file() {
+  struct stat st;
+  if (fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    mapped_len = static_cast<std::size_t>(st.st_size);
+    mapped = mmap(nullptr, mapped_len, PROT_READ, MAP_PRIVATE, 0, 0);
+    if (mapped == MAP_FAILED) {
+      mapped = nullptr;
+    } else {
+      cur = static_cast<const unsigned char *>(mapped);
+      lim = cur + mapped_len;
+      ended = true;
+      return;
+    }
+  }
+  while (refill())
+    copy.append(reinterpret_cast<const char *>(cur), lim - cur);
+  cur = reinterpret_cast<const unsigned char *>(copy.data());
+  lim = cur + copy.size();
+}
+
+std::string *whole;
+bool append(const unsigned char *piece, std::size_t len) {
+  whole->append(reinterpret_cast<const char *>(piece), len);
+  return true;
+}
+
+std::string_view want;
+std::size_t matched;
+bool compare(const unsigned char *piece, std::size_t len) {
+  if (len > want.size() - matched || std::memcmp(piece, want.data() + matched, len))
+    return false;
+  matched += len;
+  return true;
+}
+
+} // namespace
+
+void switch_input(const char *path, bool hold) {
+  release();
+  close(0);
+  int fd = open(path, O_RDONLY);
+  if (fd > 0) {
+    dup2(fd, 0);
+    close(fd);
+  }
+  cur = lim = block;
+  ended = fd < 0;
+  if (hold && !ended)
+    hold_file();
+}
+
+bool stream_token(token_sink sink) {
+  if (!skip_space())
+    return true;
+  for (;;) {
+    const unsigned char *piece = cur;
+    cur = token_end(cur, lim);
+    if (cur > piece && !sink(piece, static_cast<std::size_t>(cur - piece)))
+      return false;
+    if (cur < lim || !refill())
+      return true;
+  }
+}
+
+std::string read_token() {
+  std::string token;
+  whole = &token;
+  stream_token(append);
+  return token;
+}
+
+bool match_token(std::string_view token) {
+  want = token;
+  matched = 0;
+  return stream_token(compare) && matched == want.size();
+}
+
+int read_int() {
+  if (!skip_space())
+    return 0;
+  bool negative = *cur == '-';
+  if (*cur == '+' || *cur == '-')
+    ++cur;
+  std::int64_t value = 0; // saturates well past the 32-bit range
+  bool digits = false;
+  do {
+    for (; cur < lim && static_cast<unsigned char>(*cur - '0') < 10; ++cur) {
+      digits = true;
+      value = std::min<std::int64_t>(value * 10 + (*cur - '0'), INT64_C(1) << 32);
+    }
+  } while (cur == lim && refill());
+  if (!digits) {
+    stop();
+    return 0;
+  }
+  if (negative)
+    value = -value;
+  if (value > INT_MAX || value < INT_MIN) {
+    stop();
+    return value > 0 ? INT_MAX : INT_MIN;
+  }
+  return static_cast<int>(value);
+}
+
+std::string_view held_rest() {
+  std::string_view rest(reinterpret_cast<const char *>(cur), lim - cur);
+  cur = lim;
+  return rest;
+}
+
+std::string_view next_token(std::string_view &text) {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  auto e = p + text.size();
+  while (p < e && is_space(*p))
+    ++p;
+  auto t = token_end(p, e);
+  std::string_view token(reinterpret_cast<const char *>(p), t - p);
+  text = std::string_view(reinterpret_cast<const char *>(t), e - t);
+  return token;
+}

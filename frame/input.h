@@ -1,0 +1,41 @@
+// Token input: one reader over standard input, re-opened on one task file at
+// a time, each file read from its first byte. A file that cannot be opened or
+// read reads as an empty file; nothing is ever reported.
+// Whitespace is exactly space, \t, \n, \v, \f and \r; a token is a maximal run
+// of any other bytes, of any length.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Rebinds standard input to path, with a fresh reader state. With hold the
+// whole file stays in memory (trusted files only) for held_rest().
+void switch_input(const char *path, bool hold = false);
+
+// Takes the next piece of a token; false stops the token there.
+using token_sink = bool (*)(const unsigned char *piece, std::size_t len);
+
+// Hands the next token to sink in pieces, in bounded memory whatever its
+// length; no call when there is none. False when sink stopped it: the rest of
+// that token is left unread, so stop only when the run is over.
+bool stream_token(token_sink sink);
+
+// The next token whole, or "" when the file has none left. Trusted files only.
+std::string read_token();
+
+// Whether the next token equals want; reads no token byte past want's length
+// plus one.
+bool match_token(std::string_view want);
+
+// The next token as a signed 32-bit decimal with an optional sign; it ends at
+// the first non-digit, which is left unread. No digits: 0, and the file yields
+// nothing more; out of range: the nearest limit, likewise.
+int read_int();
+
+// The unread rest of a held file, handed over whole; the reader is then at
+// the end of it.
+std::string_view held_rest();
+
+// Takes the next token off the front of text; "" when none is left.
+std::string_view next_token(std::string_view &text);

@@ -1,0 +1,84 @@
+#include "words.h"
+
+#include "../frame/input.h"
+#include "../frame/verdict.h"
+#include "alphabet.h"
+
+int n;
+std::string_view words;
+
+namespace {
+
+// Every byte's rank: a letter's dict entry, any other byte itself. With a
+// checked dict this is one to one, so words can be compared as read.
+unsigned char rank[256];
+
+// <0, 0 or >0 as a is before, equal to or after b.
+int compare(std::string_view a, std::string_view b) {
+  std::size_t len = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  while (i < len && a[i] == b[i])
+    ++i;
+  if (i < len)
+    return rank[static_cast<unsigned char>(a[i])] - rank[static_cast<unsigned char>(b[i])];
+  return (a.size() > b.size()) - (a.size() < b.size());
+}
+
+} // namespace
+
+void load_words(const char *path) {
+  switch_input(path, true);
+  n = read_int();
+  words = held_rest();
+}
+
+void check_order() {
+  for (int c = 0; c < 256; c++)
+    rank[c] = static_cast<unsigned char>(c);
+  for (int i = 0; i < 26; i++)
+    rank['a' + i] = dict[i];
+
+  // k: the first word greater than the next. Words 1 to k are sorted, so i
+  // is the first of them greater than the least word after k.
+  std::string_view rest = words, prev, word, least;
+  int m = 0, k = 0; // m: words taken from the file
+  while (m < n && !(word = next_token(rest)).empty()) {
+    ++m;
+    if (m > 1 && compare(prev, word) > 0) {
+      k = m - 1;
+      least = word;
+      break;
+    }
+    prev = word;
+  }
+  if (k) {
+    while (m < n && !(word = next_token(rest)).empty()) {
+      ++m;
+      if (compare(word, least) < 0)
+        least = word;
+    }
+  }
+  // Words m + 1 to n are missing: empty, below every word of the file.
+  bool empty_tail = m < n;
+  if (empty_tail) {
+    if (m == 0)
+      return;
+    if (!k)
+      k = m;
+  }
+  if (!k)
+    return;
+
+  rest = words;
+  int i = 1;
+  std::string_view first = next_token(rest);
+  while (!empty_tail && compare(first, least) <= 0) {
+    first = next_token(rest);
+    ++i;
+  }
+  int j = i + 1;
+  for (; j <= m; j++)
+    if (compare(next_token(rest), first) < 0)
+      break;
+  reject(not_ordered, i, j);
+}

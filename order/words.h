@@ -1,0 +1,16 @@
+// The word order check: the input file's words, compared letter by letter
+// under dict, must never decrease. Any number of words, in linear time.
+#pragma once
+
+#include <string_view>
+
+extern int n;                  // the word count; 0 or below: no words
+extern std::string_view words; // the input file after the count, held whole
+
+// Reads the input file: the count into n, the rest into words.
+void load_words(const char *path);
+
+// Rejects the first pair (i, j) out of order: i the lowest word number whose
+// word is greater than some later word, j the lowest after i whose word is
+// smaller. Words missing from the file are empty. Needs a checked dict.
+void check_order();
