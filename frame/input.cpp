@@ -25,20 +25,28 @@ inline bool is_space(unsigned char c) {
   return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5);
 }
 
-// The first whitespace byte in [p, e), or e. Strides of 64 bytes are tested
-// whole, a loop the compiler vectorises, so a long token costs little per byte.
+// Whether a 256-byte stride may hold whitespace: a byte at or below space.
+// One min over the stride, a loop the compiler vectorises.
+bool maybe_space(const unsigned char *p) {
+  unsigned char low = 255;
+  for (int i = 0; i < 256; i++)
+    low = p[i] < low ? p[i] : low;
+  return low <= ' ';
+}
+
+// The first whitespace byte in [p, e), or e. Most tokens are short, so the
+// first bytes are looked at one by one, then whole strides at a time.
 const unsigned char *token_end(const unsigned char *p, const unsigned char *e) {
-  while (e - p >= 64) {
-    bool any = false;
-    for (int i = 0; i < 64; i++)
-      any |= is_space(p[i]);
-    if (any)
-      break;
-    p += 64;
+  for (std::ptrdiff_t look = 16;; look = 256) {
+    const unsigned char *stop = e - p > look ? p + look : e;
+    for (; p < stop; ++p)
+      if (is_space(*p))
+        return p;
+    if (p == e)
+      return e;
+    while (e - p >= 256 && !maybe_space(p))
+      p += 256;
   }
-  while (p < e && !is_space(*p))
-    ++p;
-  return p;
 }
 
 void stop() {
@@ -85,7 +93,7 @@ void hold_file() {
   struct stat st;
   if (fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     mapped_len = static_cast<std::size_t>(st.st_size);
-    mapped = mmap(nullptr, mapped_len, PROT_READ, MAP_PRIVATE, 0, 0);
+    mapped = mmap(nullptr, mapped_len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, 0, 0);
     if (mapped == MAP_FAILED) {
       mapped = nullptr;
     } else {

@@ -13,16 +13,28 @@ namespace {
 std::uint64_t last[26]; // last position + 1 of each letter; 0 when unnamed
 std::uint64_t taken;    // bytes of the token before the current piece
 
-bool take(const unsigned char *piece, std::size_t len) {
-  bool foreign = false;
-  for (std::size_t i = 0; i < len; i++)
-    foreign |= static_cast<unsigned char>(piece[i] - 'a') > 25;
-  if (foreign) {
-    std::size_t i = 0;
-    while (static_cast<unsigned char>(piece[i] - 'a') <= 25)
-      ++i;
-    reject(unrecognized_letter, piece[i]);
+bool is_letter(unsigned char c) { return static_cast<unsigned char>(c - 'a') < 26; }
+
+// Rejects the piece's first byte outside 'a' to 'z'. Strides of 256 bytes
+// are tested by their least and greatest byte, a loop the compiler vectorises.
+void check_letters(const unsigned char *p, std::size_t len) {
+  const unsigned char *e = p + len;
+  for (; e - p >= 256; p += 256) {
+    unsigned char low = 255, high = 0;
+    for (int i = 0; i < 256; i++) {
+      low = p[i] < low ? p[i] : low;
+      high = p[i] > high ? p[i] : high;
+    }
+    if (low < 'a' || high > 'z')
+      break;
   }
+  for (; p < e; p++)
+    if (!is_letter(*p))
+      reject(unrecognized_letter, *p);
+}
+
+bool take(const unsigned char *piece, std::size_t len) {
+  check_letters(piece, len);
   // Walking back, a letter's first sight is its last position in the piece;
   // once all 26 are seen nothing earlier can matter.
   const std::uint32_t all = (1u << 26) - 1;
