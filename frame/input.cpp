@@ -1,5 +1,7 @@
 #include "input.h"
 
+#include "bytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -25,28 +27,36 @@ inline bool is_space(unsigned char c) {
   return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5);
 }
 
-// Whether a 256-byte stride may hold whitespace: a byte at or below space.
-// One min over the stride, a loop the compiler vectorises.
-bool maybe_space(const unsigned char *p) {
-  unsigned char low = 255;
-  for (int i = 0; i < 256; i++)
-    low = p[i] < low ? p[i] : low;
-  return low <= ' ';
+// The bytes of p[0] to p[7] at or below space, each flagged by its top bit.
+// The flag of the first such byte in memory is exact; later ones may not be.
+std::uint64_t low_bytes8(const unsigned char *p) {
+  std::uint64_t x = load8(p);
+  return (x - 0x2121212121212121u) & ~x & 0x8080808080808080u;
 }
 
-// The first whitespace byte in [p, e), or e. Most tokens are short, so the
-// first bytes are looked at one by one, then whole strides at a time.
+// The first whitespace byte in [p, e), or e. Short tokens, the common case,
+// are looked at eight bytes at a time; longer ones by 256-byte strides, in a
+// loop the compiler vectorises.
 const unsigned char *token_end(const unsigned char *p, const unsigned char *e) {
-  for (std::ptrdiff_t look = 16;; look = 256) {
-    const unsigned char *stop = e - p > look ? p + look : e;
-    for (; p < stop; ++p)
-      if (is_space(*p))
-        return p;
-    if (p == e)
-      return e;
-    while (e - p >= 256 && !maybe_space(p))
-      p += 256;
+  for (int k = 0; k < 2 && e - p >= 8; k++, p += 8)
+    if (std::uint64_t low = low_bytes8(p)) {
+      int i = first_lane(low);
+      if (i >= 0 && is_space(p[i]))
+        return p + i;
+      for (i = 0; i < 8; i++)
+        if (is_space(p[i]))
+          return p + i;
+    }
+  for (; e - p >= 256; p += 256) {
+    unsigned char any = 0;
+    for (int i = 0; i < 256; i++)
+      any |= is_space(p[i]);
+    if (any)
+      break;
   }
+  while (p < e && !is_space(*p))
+    ++p;
+  return p;
 }
 
 void stop() {

@@ -1,8 +1,11 @@
 #include "words.h"
 
+#include "../frame/bytes.h"
 #include "../frame/input.h"
 #include "../frame/verdict.h"
 #include "alphabet.h"
+
+#include <cstdint>
 
 int n;
 std::string_view words;
@@ -17,6 +20,12 @@ unsigned char rank[256];
 int compare(std::string_view a, std::string_view b) {
   std::size_t len = a.size() < b.size() ? a.size() : b.size();
   std::size_t i = 0;
+  for (; i + 8 <= len; i += 8)
+    if (std::uint64_t diff = load8(a.data() + i) ^ load8(b.data() + i)) {
+      if (int lane = first_lane(diff); lane >= 0)
+        i += lane;
+      break;
+    }
   while (i < len && a[i] == b[i])
     ++i;
   if (i < len)
