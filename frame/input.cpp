@@ -34,6 +34,21 @@ std::uint64_t low_bytes8(const unsigned char *p) {
   return (x - 0x2121212121212121u) & ~x & 0x8080808080808080u;
 }
 
+// Whether a 256-byte stride holds whitespace. Its least byte settles most
+// strides; only one with a byte at or below space is tested byte by byte.
+// Both are loops the compiler vectorises.
+bool space256(const unsigned char *p) {
+  unsigned char low = 255;
+  for (int i = 0; i < 256; i++)
+    low = p[i] < low ? p[i] : low;
+  if (low > ' ')
+    return false;
+  unsigned char any = 0;
+  for (int i = 0; i < 256; i++)
+    any |= is_space(p[i]);
+  return any;
+}
+
 // The first whitespace byte in [p, e), or e. Short tokens, the common case,
 // are looked at eight bytes at a time; longer ones by 256-byte strides, in a
 // loop the compiler vectorises.
@@ -47,12 +62,7 @@ const unsigned char *token_end(const unsigned char *p, const unsigned char *e) {
         if (is_space(p[i]))
           return p + i;
     }
-  for (; e - p >= 256; p += 256) {
-    unsigned char any = 0;
-    for (int i = 0; i < 256; i++)
-      any |= is_space(p[i]);
-    if (any)
-      break;
+  for (; e - p >= 256 && !space256(p); p += 256) {
   }
   while (p < e && !is_space(*p))
     ++p;
