@@ -1,6 +1,6 @@
 #include "input.h"
 
-#include "bytes.h"
+#include "scan.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,58 +16,16 @@ namespace {
 
 constexpr std::size_t block_size = 1 << 18;
 unsigned char block[block_size];
+// Reads start small and double: most files are tiny, and a run that is
+// settled by a file's first bytes should not touch the whole block.
+constexpr std::size_t first_read = 1 << 12;
+std::size_t read_size = first_read;
 
 const unsigned char *cur = block, *lim = block; // unread bytes in memory
 bool ended = true;                              // nothing of the file beyond lim
 void *mapped;
 std::size_t mapped_len;
 std::string copy; // a held file that could not be mapped
-
-inline bool is_space(unsigned char c) {
-  return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5);
-}
-
-// The bytes of p[0] to p[7] at or below space, each flagged by its top bit.
-// The flag of the first such byte in memory is exact; later ones may not be.
-std::uint64_t low_bytes8(const unsigned char *p) {
-  std::uint64_t x = load8(p);
-  return (x - 0x2121212121212121u) & ~x & 0x8080808080808080u;
-}
-
-// Whether a 256-byte stride holds whitespace. Its least byte settles most
-// strides; only one with a byte at or below space is tested byte by byte.
-// Both are loops the compiler vectorises.
-bool space256(const unsigned char *p) {
-  unsigned char low = 255;
-  for (int i = 0; i < 256; i++)
-    low = p[i] < low ? p[i] : low;
-  if (low > ' ')
-    return false;
-  unsigned char any = 0;
-  for (int i = 0; i < 256; i++)
-    any |= is_space(p[i]);
-  return any;
-}
-
-// The first whitespace byte in [p, e), or e. Short tokens, the common case,
-// are looked at eight bytes at a time; longer ones by 256-byte strides, in a
-// loop the compiler vectorises.
-const unsigned char *token_end(const unsigned char *p, const unsigned char *e) {
-  for (int k = 0; k < 2 && e - p >= 8; k++, p += 8)
-    if (std::uint64_t low = low_bytes8(p)) {
-      int i = first_lane(low);
-      if (i >= 0 && is_space(p[i]))
-        return p + i;
-      for (i = 0; i < 8; i++)
-        if (is_space(p[i]))
-          return p + i;
-    }
-  for (; e - p >= 256 && !space256(p); p += 256) {
-  }
-  while (p < e && !is_space(*p))
-    ++p;
-  return p;
-}
 
 void stop() {
   ended = true;
@@ -76,7 +34,9 @@ void stop() {
 
 bool refill() {
   while (!ended) {
-    ssize_t got = read(0, block, block_size);
+    ssize_t got = read(0, block, read_size);
+    if (read_size < block_size)
+      read_size *= 2;
     if (got > 0) {
       cur = block;
       lim = block + got;
@@ -155,6 +115,7 @@ void switch_input(const char *path, bool hold) {
     close(fd);
   }
   cur = lim = block;
+  read_size = first_read;
   ended = fd < 0;
   if (hold && !ended)
     hold_file();
@@ -217,15 +178,4 @@ std::string_view held_rest() {
   std::string_view rest(reinterpret_cast<const char *>(cur), lim - cur);
   cur = lim;
   return rest;
-}
-
-std::string_view next_token(std::string_view &text) {
-  auto p = reinterpret_cast<const unsigned char *>(text.data());
-  auto e = p + text.size();
-  while (p < e && is_space(*p))
-    ++p;
-  auto t = token_end(p, e);
-  std::string_view token(reinterpret_cast<const char *>(p), t - p);
-  text = std::string_view(reinterpret_cast<const char *>(t), e - t);
-  return token;
 }

@@ -5,6 +5,8 @@
 // of any other bytes, of any length.
 #pragma once
 
+#include "scan.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,6 +38,3 @@ int read_int();
 // The unread rest of a held file, handed over whole; the reader is then at
 // the end of it.
 std::string_view held_rest();
-
-// Takes the next token off the front of text; "" when none is left.
-std::string_view next_token(std::string_view &text);

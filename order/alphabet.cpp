@@ -15,22 +15,19 @@ std::uint64_t taken;    // bytes of the token before the current piece
 
 bool is_letter(unsigned char c) { return static_cast<unsigned char>(c - 'a') < 26; }
 
-// Rejects the piece's first byte outside 'a' to 'z'. Strides of 256 bytes
-// are tested by their least and greatest byte, a loop the compiler vectorises.
+// Rejects the piece's first byte outside 'a' to 'z'. The piece's least and
+// greatest bytes settle it in one pass, a loop the compiler vectorises.
 void check_letters(const unsigned char *p, std::size_t len) {
-  const unsigned char *e = p + len;
-  for (; e - p >= 256; p += 256) {
-    unsigned char low = 255, high = 0;
-    for (int i = 0; i < 256; i++) {
-      low = p[i] < low ? p[i] : low;
-      high = p[i] > high ? p[i] : high;
-    }
-    if (low < 'a' || high > 'z')
-      break;
+  unsigned char low = 255, high = 0;
+  for (std::size_t i = 0; i < len; i++) {
+    low = p[i] < low ? p[i] : low;
+    high = p[i] > high ? p[i] : high;
   }
-  for (; p < e; p++)
-    if (!is_letter(*p))
-      reject(unrecognized_letter, *p);
+  if (low >= 'a' && high <= 'z')
+    return;
+  for (std::size_t i = 0; i < len; i++)
+    if (!is_letter(p[i]))
+      reject(unrecognized_letter, p[i]);
 }
 
 bool take(const unsigned char *piece, std::size_t len) {

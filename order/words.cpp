@@ -1,7 +1,7 @@
 #include "words.h"
 
-#include "../frame/bytes.h"
 #include "../frame/input.h"
+#include "../frame/scan.h"
 #include "../frame/verdict.h"
 #include "alphabet.h"
 
@@ -17,7 +17,7 @@ namespace {
 unsigned char rank[256];
 
 // <0, 0 or >0 as a is before, equal to or after b.
-int compare(std::string_view a, std::string_view b) {
+inline int compare(std::string_view a, std::string_view b) {
   std::size_t len = a.size() < b.size() ? a.size() : b.size();
   std::size_t i = 0;
   for (; i + 8 <= len; i += 8)

@@ -1,0 +1,84 @@
+// Byte scans shared by the reader and the word table, inline so that the
+// word loop compiles into one piece. Whitespace is exactly space, \t, \n, \v,
+// \f and \r.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+inline std::uint64_t load8(const void *p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// The byte of a nonzero mask that comes first in memory: its lowest nonzero
+// lane on a little-endian machine. -1 where that is not known; callers then
+// look byte by byte.
+inline int first_lane(std::uint64_t mask) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  return __builtin_ctzll(mask) / 8;
+#else
+  (void)mask;
+  return -1;
+#endif
+}
+
+inline bool is_space(unsigned char c) {
+  return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5);
+}
+
+// The bytes of p[0] to p[7] at or below space, each flagged by its top bit.
+// The flag of the first such byte in memory is exact; later ones may not be.
+inline std::uint64_t low_bytes8(const unsigned char *p) {
+  std::uint64_t x = load8(p);
+  return (x - 0x2121212121212121u) & ~x & 0x8080808080808080u;
+}
+
+// Whether a 256-byte stride holds whitespace. Its least byte settles most
+// strides; only one with a byte at or below space is tested byte by byte.
+// Both are loops the compiler vectorises.
+inline bool space256(const unsigned char *p) {
+  unsigned char low = 255;
+  for (int i = 0; i < 256; i++)
+    low = p[i] < low ? p[i] : low;
+  if (low > ' ')
+    return false;
+  unsigned char any = 0;
+  for (int i = 0; i < 256; i++)
+    any |= is_space(p[i]);
+  return any;
+}
+
+// The first whitespace byte in [p, e), or e. Short tokens, the common case,
+// are looked at eight bytes at a time; longer ones by 256-byte strides, in a
+// loop the compiler vectorises.
+inline const unsigned char *token_end(const unsigned char *p, const unsigned char *e) {
+  for (int k = 0; k < 2 && e - p >= 8; k++, p += 8)
+    if (std::uint64_t low = low_bytes8(p)) {
+      int i = first_lane(low);
+      if (i >= 0 && is_space(p[i]))
+        return p + i;
+      for (i = 0; i < 8; i++)
+        if (is_space(p[i]))
+          return p + i;
+    }
+  for (; e - p >= 256 && !space256(p); p += 256) {
+  }
+  while (p < e && !is_space(*p))
+    ++p;
+  return p;
+}
+
+// Takes the next token off the front of text; "" when none is left.
+inline std::string_view next_token(std::string_view &text) {
+  auto p = reinterpret_cast<const unsigned char *>(text.data());
+  auto e = p + text.size();
+  while (p < e && is_space(*p))
+    ++p;
+  auto t = token_end(p, e);
+  std::string_view token(reinterpret_cast<const char *>(p), t - p);
+  text = std::string_view(reinterpret_cast<const char *>(t), e - t);
+  return token;
+}
