@@ -97,7 +97,7 @@ bool append(const unsigned char *piece, std::size_t len) {
 
 std::string_view want;
 std::size_t matched;
-bool compare(const unsigned char *piece, std::size_t len) {
+bool match_piece(const unsigned char *piece, std::size_t len) {
   if (len > want.size() - matched || std::memcmp(piece, want.data() + matched, len))
     return false;
   matched += len;
@@ -144,7 +144,7 @@ std::string read_token() {
 bool match_token(std::string_view token) {
   want = token;
   matched = 0;
-  return stream_token(compare) && matched == want.size();
+  return stream_token(match_piece) && matched == want.size();
 }
 
 int read_int() {

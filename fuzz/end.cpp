@@ -1,0 +1,5 @@
+// The fuzz build's end of a run: back to the harness instead of exiting.
+#include "end.h"
+#include "../frame/verdict.h"
+
+void end_run() { throw run_ended{}; }
