@@ -90,14 +90,14 @@ void hold_file() {
 }
 
 std::string *whole;
-bool append(const unsigned char *piece, std::size_t len) {
+bool append(const unsigned char *piece, std::size_t len, bool) {
   whole->append(reinterpret_cast<const char *>(piece), len);
   return true;
 }
 
 std::string_view want;
 std::size_t matched;
-bool match_piece(const unsigned char *piece, std::size_t len) {
+bool match_piece(const unsigned char *piece, std::size_t len, bool) {
   if (len > want.size() - matched || std::memcmp(piece, want.data() + matched, len))
     return false;
   matched += len;
@@ -125,9 +125,11 @@ bool stream_token(token_sink sink) {
   if (!skip_space())
     return true;
   for (;;) {
+    // A block of letters holds no whitespace: the one scan settles both.
     const unsigned char *piece = cur;
-    cur = token_end(cur, lim);
-    if (cur > piece && !sink(piece, static_cast<std::size_t>(cur - piece)))
+    bool letters = all_letters(cur, lim);
+    cur = letters ? lim : token_end(cur, lim);
+    if (cur > piece && !sink(piece, static_cast<std::size_t>(cur - piece), letters))
       return false;
     if (cur < lim || !refill())
       return true;

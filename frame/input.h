@@ -15,8 +15,10 @@
 // whole file stays in memory (trusted files only) for held_rest().
 void switch_input(const char *path, bool hold = false);
 
-// Takes the next piece of a token; false stops the token there.
-using token_sink = bool (*)(const unsigned char *piece, std::size_t len);
+// Takes the next piece of a token; false stops the token there. letters
+// tells that every byte of the piece is one of 'a' to 'z', when the scan that
+// found it knows so (a block of letters, the bulk of a long alphabet token).
+using token_sink = bool (*)(const unsigned char *piece, std::size_t len, bool letters);
 
 // Hands the next token to sink in pieces, in bounded memory whatever its
 // length; no call when there is none. False when sink stopped it: the rest of

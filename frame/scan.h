@@ -29,6 +29,27 @@ inline bool is_space(unsigned char c) {
   return (c == ' ') | (static_cast<unsigned char>(c - '\t') < 5);
 }
 
+inline bool is_letter(unsigned char c) { return static_cast<unsigned char>(c - 'a') < 26; }
+
+// Whether every byte of [p, e) is one of 'a' to 'z', which rules out
+// whitespace too. 256-byte strides, in a loop the compiler vectorises; it
+// stops at the first stride that fails.
+inline bool all_letters(const unsigned char *p, const unsigned char *e) {
+  for (; e - p >= 256; p += 256) {
+    unsigned char high = 0;
+    for (int i = 0; i < 256; i++) {
+      unsigned char d = p[i] - 'a';
+      high = d > high ? d : high;
+    }
+    if (high > 25)
+      return false;
+  }
+  for (; p < e; p++)
+    if (!is_letter(*p))
+      return false;
+  return true;
+}
+
 // The bytes of p[0] to p[7] at or below space, each flagged by its top bit.
 // The flag of the first such byte in memory is exact; later ones may not be.
 inline std::uint64_t low_bytes8(const unsigned char *p) {

@@ -1,6 +1,7 @@
 #include "alphabet.h"
 
 #include "../frame/input.h"
+#include "../frame/scan.h"
 #include "../frame/verdict.h"
 
 #include <cstdint>
@@ -13,25 +14,11 @@ namespace {
 std::uint64_t last[26]; // last position + 1 of each letter; 0 when unnamed
 std::uint64_t taken;    // bytes of the token before the current piece
 
-bool is_letter(unsigned char c) { return static_cast<unsigned char>(c - 'a') < 26; }
-
-// Rejects the piece's first byte outside 'a' to 'z'. The piece's least and
-// greatest bytes settle it in one pass, a loop the compiler vectorises.
-void check_letters(const unsigned char *p, std::size_t len) {
-  unsigned char low = 255, high = 0;
-  for (std::size_t i = 0; i < len; i++) {
-    low = p[i] < low ? p[i] : low;
-    high = p[i] > high ? p[i] : high;
-  }
-  if (low >= 'a' && high <= 'z')
-    return;
-  for (std::size_t i = 0; i < len; i++)
-    if (!is_letter(p[i]))
-      reject(unrecognized_letter, p[i]);
-}
-
-bool take(const unsigned char *piece, std::size_t len) {
-  check_letters(piece, len);
+bool take(const unsigned char *piece, std::size_t len, bool letters) {
+  if (!letters && !all_letters(piece, piece + len))
+    for (std::size_t i = 0; i < len; i++)
+      if (!is_letter(piece[i]))
+        reject(unrecognized_letter, piece[i]);
   // Walking back, a letter's first sight is its last position in the piece;
   // once all 26 are seen nothing earlier can matter.
   const std::uint32_t all = (1u << 26) - 1;
