@@ -1,0 +1,349 @@
+// End to end: the checker binary on fixture files, whole stdout compared byte
+// for byte, exit status 0 on every verdict.
+#include "e2e.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <random>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+class Verdict : public testing::TestWithParam<verdict_case> {};
+TEST_P(Verdict, Exact) { expect_case(GetParam()); }
+
+std::string out(const std::string &alphabet) { return "Yes\n" + alphabet + "\n"; }
+
+// The whole sequence: verdict tokens, the "No" path, what is never read, and
+// how the three files are laid out.
+const verdict_case driver_cases[] = {
+    {"no_leaves_input_unread", "3\nb\nc\na\n", "No\n", "No\n", "100", "100\nAccepted\n"s},
+    {"no_then_junk_tokens", "", "No\n#?! 12\n", "No\n", "100", accepted()},
+    {"no_against_yes", "1\na\n", "No\n", "Yes\n", "100", "0\nWrong answer\n"s},
+    {"yes_against_no", "1\na\n", out(abc), "No\n", "100", wrong_answer},
+    {"lower_case_no", "", "no\n", "No\n", "100", wrong_answer},
+    {"upper_case_no", "", "NO\n", "No\n", "100", wrong_answer},
+    {"trailing_byte", "", "No.\n", "No\n", "100", wrong_answer},
+    {"prefix_of_answer", "", "Ye " + abc, "Yes\n", "100", wrong_answer},
+    {"answer_is_prefix", "", "Yess " + abc, "Yes\n", "100", wrong_answer},
+    {"any_common_token_checks_alphabet", "2\nb a\n", "Possible\n" + abc, "Possible\n", "100",
+     not_ordered(1, 2)},
+    {"upper_no_is_not_no", "2\nb a\n", "NO\n" + abc, "NO\n", "100", not_ordered(1, 2)},
+    {"lower_no_is_not_no", "2\nb a\n", "no\n" + abc, "no\n", "100", not_ordered(1, 2)},
+    {"answer_tokens_after_first_unread", "1\na\n", out(abc), "Yes\nNo\nzzz\n", "100", accepted()},
+    {"output_tokens_after_alphabet_unread", "2\na\nb\n", out(abc) + zyx + " #\n", "Yes\n", "100",
+     accepted()},
+    {"both_empty_reach_alphabet", "1\na\n", "", "", "100",
+     "0\nWrong dictionary - unrecognized letter \0\n"s},
+    {"both_blank_reach_alphabet", "1\na\n", " \r\n\t", "\n\n", "100", unrecognized(0)},
+    {"empty_answer", "1\na\n", out(abc), "", "100", wrong_answer},
+    {"empty_output", "1\na\n", "", "Yes\n", "100", wrong_answer},
+    {"no_final_newlines", "2\na b", "Yes\n" + abc, "Yes", "100", accepted()},
+    {"words_read_after_unterminated_alphabet", "2\nb a", "Yes " + abc, "Yes", "100",
+     not_ordered(1, 2)},
+    {"crlf_no", "", "No\r\n", "No\r\n", "100", accepted()},
+    {"crlf_answer_plain_output", "", "No\n", "No\r\n", "100", accepted()},
+    {"crlf_everywhere", "3\r\na\r\nb\r\nc\r\n", "Yes\r\n" + abc + "\r\n", "Yes\r\n", "100",
+     accepted()},
+    {"crlf_words_unsorted", "3\r\na\r\nc\r\nb\r\n", "Yes\r\n" + abc + "\r\n", "Yes\r\n", "100",
+     not_ordered(2, 3)},
+    {"bom_in_answer", "", "No\n", "\xEF\xBB\xBFNo\n", "100", wrong_answer},
+    {"bom_in_both_is_not_no", "1\na\n", "\xEF\xBB\xBFNo\n", "\xEF\xBB\xBFNo\n", "100",
+     unrecognized(0)},
+    {"bom_before_count",
+     "\xEF\xBB\xBF"
+     "2\nb\na\n",
+     out(abc), "Yes\n", "100", accepted()},
+    {"mixed_whitespace", "\v3\f\fc\t\t\n\nb\r\n a", " \t Yes\v\f" + abc + "\n\n", "\n\nYes\t",
+     "100", not_ordered(1, 2)},
+    {"all_on_one_line", "3 a b c", "Yes " + abc, "Yes", "100", accepted()},
+};
+INSTANTIATE_TEST_SUITE_P(Driver, Verdict, testing::ValuesIn(driver_cases), case_name);
+
+// The alphabet letters at positions p: 'a' + p for p below 26; anything
+// else, also where 8 bits would wrap a position back into 'a' to 'z', names
+// the byte of the first failing letter.
+std::string a_at(std::size_t p) { return abc.substr(1) + std::string(p - 25, 'z') + "a"; }
+
+const verdict_case alphabet_cases[] = {
+    {"plain", "2\nab\nba\n", out(abc), "Yes\n", "100", accepted()},
+    {"reversed", "3\nc\nb\na\n", out(zyx), "Yes\n", "100", accepted()},
+    {"reversed_rejects_plain_order", "2\na\nb\n", out(zyx), "Yes\n", "100", not_ordered(1, 2)},
+    {"swapped_ba_ab", "2\nba\nab\n", out("bacdefghijklmnopqrstuvwxyz"), "Yes\n", "100", accepted()},
+    {"swapped_ab_ba", "2\nab\nba\n", out("bacdefghijklmnopqrstuvwxyz"), "Yes\n", "100",
+     not_ordered(1, 2)},
+    {"rotated", "4\nm\nz\na\nl\n", out("mnopqrstuvwxyzabcdefghijkl"), "Yes\n", "100", accepted()},
+    {"rotated_rejects", "2\na\nm\n", out("mnopqrstuvwxyzabcdefghijkl"), "Yes\n", "100",
+     not_ordered(1, 2)},
+    {"missing", "1\na\n", "Yes\n", "Yes\n", "100", unrecognized(0)},
+    {"a_to_y", "1\na\n", out(abc.substr(0, 25)), "Yes\n", "100", unrecognized(0)},
+    {"b_to_z", "1\na\n", out(abc.substr(1)), "Yes\n", "100", unrecognized(0)},
+    {"letter_twice_in_26", "1\na\n", out(abc.substr(0, 25) + "a"), "Yes\n", "100", unrecognized(0)},
+    {"extra_a", "1\na\n", out(abc + "a"), "Yes\n", "100", unrecognized('{')},
+    {"extra_m", "1\na\n", out(abc + "m"), "Yes\n", "100", unrecognized('{')},
+    {"failing_letter_nearest_a_decides", "1\na\n", out(abc + "zm"), "Yes\n", "100",
+     unrecognized('|')},
+    {"rank_0x7f", "1\na\n", out(a_at(30)), "Yes\n", "100", unrecognized(0x7F)},
+    {"rank_0x80", "1\na\n", out(a_at(31)), "Yes\n", "100", unrecognized(0x80)},
+    {"rank_0xff", "1\na\n", out(a_at(158)), "Yes\n", "100", unrecognized(0xFF)},
+    {"rank_0x00", "1\na\n", out(a_at(159)), "Yes\n", "100", unrecognized(0)},
+    {"rank_newline", "1\na\n", out(a_at(169)), "Yes\n", "100",
+     "0\nWrong dictionary - unrecognized letter \n\n"s},
+    {"256_letters", "1\na\n", out(abc + std::string(230, 'z')), "Yes\n", "100", unrecognized('`')},
+    {"257_letters_do_not_wrap", "1\na\n", out(abc + std::string(231, 'z')), "Yes\n", "100",
+     unrecognized('a')},
+    {"a_at_256_does_not_wrap", "1\na\n", out(abc + std::string(231, 'a')), "Yes\n", "100",
+     unrecognized('a')},
+    {"256_then_reversed", "1\na\n", out(std::string(256, 'q') + zyx), "Yes\n", "100",
+     unrecognized('z')},
+    {"256_then_plain", "1\na\n", out(std::string(256, 'q') + abc), "Yes\n", "100",
+     unrecognized('a')},
+    {"capitals", "1\na\n", out("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "Yes\n", "100", unrecognized('A')},
+    {"capital_first", "1\na\n", out("A" + abc.substr(1)), "Yes\n", "100", unrecognized('A')},
+    {"hash_after_26", "1\na\n", out(abc + "#"), "Yes\n", "100", unrecognized('#')},
+    {"foreign_alone", "1\na\n", out("#"), "Yes\n", "100", unrecognized('#')},
+    {"first_foreign_decides", "1\na\n", out("ab#C" + abc), "Yes\n", "100", unrecognized('#')},
+    {"digit", "1\na\n", out("a1" + abc.substr(1)), "Yes\n", "100", unrecognized('1')},
+    {"just_below_a", "1\na\n", out(abc.substr(0, 13) + "`" + abc.substr(13)), "Yes\n", "100",
+     unrecognized('`')},
+    {"just_above_z", "1\na\n", out(abc.substr(0, 13) + "{" + abc.substr(13)), "Yes\n", "100",
+     unrecognized('{')},
+    // Were the NUL passed over, 'z' would stand at 26 and fail with '{'.
+    {"nul_inside", "1\na\n", out(abc.substr(0, 13) + "\0"s + abc.substr(13)), "Yes\n", "100",
+     unrecognized(0)},
+    {"nul_after_26", "1\na\n", out(abc + "\0"s), "Yes\n", "100", unrecognized(0)},
+    // The information separators split nothing.
+    {"byte_0x1c", "1\na\n", out(abc.substr(0, 13) + "\x1C" + abc.substr(13)), "Yes\n", "100",
+     unrecognized(0x1C)},
+    {"byte_0x1f", "1\na\n", out(abc.substr(0, 13) + "\x1F" + abc.substr(13)), "Yes\n", "100",
+     unrecognized(0x1F)},
+    {"byte_0x80", "1\na\n", out(abc.substr(0, 5) + "\x80" + abc.substr(5)), "Yes\n", "100",
+     unrecognized(0x80)},
+    {"byte_0xff", "1\na\n", out(abc.substr(0, 5) + "\xFF" + abc.substr(5)), "Yes\n", "100",
+     unrecognized(0xFF)},
+    {"utf8", "1\na\n", out("\xC3\xA9" + abc), "Yes\n", "100", unrecognized(0xC3)},
+    // Past the first stride of letters, and deep inside a long one.
+    {"foreign_after_300", "1\na\n", out(std::string(300, 'a') + "#"), "Yes\n", "100",
+     unrecognized('#')},
+    {"foreign_deep_inside", "1\na\n", out(std::string(1000, 'b') + "{" + std::string(1000, 'c')),
+     "Yes\n", "100", unrecognized('{')},
+    {"foreign_at_stride_end", "1\na\n", out(std::string(255, 'b') + "~" + abc), "Yes\n", "100",
+     unrecognized('~')},
+    {"split_by_space", "1\na\n", out("abcdefghijklm nopqrstuvwxyz"), "Yes\n", "100",
+     unrecognized(0)},
+    {"cut_short", "1\na\n", "Yes\nabcdefghijklm", "Yes\n", "100", unrecognized(0)},
+    {"same_line_as_verdict", "1\na\n", "Yes " + abc, "Yes\n", "100", accepted()},
+};
+INSTANTIATE_TEST_SUITE_P(Alphabet, Verdict, testing::ValuesIn(alphabet_cases), case_name);
+
+// Fixed-width base-26 numerals: plain byte order is numeric order.
+std::string numeral(long v) {
+  std::string s(5, 'a');
+  for (int i = 4; i >= 0; i--, v /= 26)
+    s[i] = static_cast<char>('a' + v % 26);
+  return s;
+}
+
+std::string million_words(long misplaced) {
+  std::string s = "1000000\n";
+  s.reserve(6'100'000);
+  for (long k = 1; k <= 1'000'000; k++)
+    s += numeral(k == misplaced ? 2 * 300'000 + 1 : 2 * k) + "\n";
+  return s;
+}
+
+const std::string plain = out(abc), reversed = out(zyx);
+
+const verdict_case word_cases[] = {
+    {"b_c_a", "3\nb\nc\na\n", plain, "Yes\n", "100", not_ordered(1, 3)},
+    {"a_c_b", "3\na\nc\nb\n", plain, "Yes\n", "100", not_ordered(2, 3)},
+    {"c_b_a", "3\nc\nb\na\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"equal_ends_skipped", "5\na\nb\nc\nd\na\n", plain, "Yes\n", "100", not_ordered(2, 5)},
+    {"duplicates", "3\na\na\nb\n", plain, "Yes\n", "100", accepted()},
+    {"word_then_prefix", "2\nab\na\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"prefix_then_word", "2\na\nab\n", plain, "Yes\n", "100", accepted()},
+    {"two_digit_numbers", "10\na\nb\nc\nd\ne\nf\ng\nh\ny\nx\n", plain, "Yes\n", "100",
+     not_ordered(9, 10)},
+    {"count_one", "1\nz\n", plain, "Yes\n", "100", accepted()},
+    {"count_zero", "0\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_negative", "-2\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_min", "-2147483648\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"fewer_words_than_count", "3\nb\nc\n", plain, "Yes\n", "100", not_ordered(1, 3)},
+    {"count_without_words", "2\n", plain, "Yes\n", "100", accepted()},
+    {"more_words_than_count", "3\na\nb\nc\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_max_three_words", "2147483647\na\nb\nc\n", plain, "Yes\n", "100", not_ordered(1, 4)},
+    {"count_max_three_words_unsorted", "2147483647\nc\nb\na\n", plain, "Yes\n", "100",
+     not_ordered(1, 2)},
+    {"count_max_no_words", "2147483647\n", plain, "Yes\n", "100", accepted()},
+    {"count_beyond_max_reads_nothing_more", "2147483648\nb\na\n", plain, "Yes\n", "100",
+     accepted()},
+    {"count_twelve_nines", "999999999999\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_below_min", "-2147483649\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_plus", "+3\nc\nb\na\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"count_leading_zeros", "007\na\nb\nc\nd\ne\nf\na\n", plain, "Yes\n", "100", not_ordered(2, 7)},
+    {"count_runs_into_word", "12abc\nb\n", plain, "Yes\n", "100", not_ordered(1, 3)},
+    {"count_decimal_point", "3.5\nb\na\n", plain, "Yes\n", "100", not_ordered(2, 3)},
+    {"count_hex", "0x10\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_sign_then_space", "- 5\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"count_letters", "abc\nb\na\n", plain, "Yes\n", "100", accepted()},
+    {"hundred_equal", "100\n" + times("qq\n", 100), plain, "Yes\n", "100", accepted()},
+    {"past_a_hundred", "101\n" + times("b\n", 100) + "a\n", plain, "Yes\n", "100",
+     not_ordered(1, 101)},
+    {"prefix_reversed", "2\nba\nb\n", reversed, "Yes\n", "100", not_ordered(1, 2)},
+    {"foreign_kept_reversed", "2\nb#\na#\n", reversed, "Yes\n", "100", accepted()},
+    {"foreign_kept_reversed_rejects", "2\na#\nb#\n", reversed, "Yes\n", "100", not_ordered(1, 2)},
+    // Raw bytes would put "aA" first; translated it is "zA", after "a{".
+    {"foreign_among_translated", "3\nzA\nz{\naA\n", reversed, "Yes\n", "100", accepted()},
+    {"capital_before_letter", "2\nA\na\n", plain, "Yes\n", "100", accepted()},
+    {"letter_before_capital", "2\na\nA\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"high_byte_after_letters", "2\nz\n\x80\n", plain, "Yes\n", "100", accepted()},
+    {"high_byte_unsigned", "2\n\x80\nz\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"high_bytes_ordered", "2\n\xFF\n\x80\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"nul_in_word", "2\na\0b\nab\n"s, plain, "Yes\n", "100", accepted()},
+    {"nul_extends_prefix", "2\na\0\na\n"s, plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"long_words",
+     [] { return "2\n" + std::string(999'999, 'a') + "b\n" + std::string(1'000'000, 'a'); }, plain,
+     "Yes\n", "100", not_ordered(1, 2)},
+    {"long_words_on_one_line", "2 " + std::string(300, 'a') + " " + std::string(300, 'b'), plain,
+     "Yes\n", "100", accepted()},
+    {"million_sorted", [] { return million_words(0); }, plain, "Yes\n", "100", accepted()},
+    {"million_one_misplaced", [] { return million_words(700'000); }, plain, "Yes\n", "100",
+     not_ordered(300'001, 700'000)},
+};
+INSTANTIATE_TEST_SUITE_P(Words, Verdict, testing::ValuesIn(word_cases), case_name);
+
+const verdict_case score_cases[] = {
+    {"empty", "", "No\n", "No\n", "", "\nAccepted\n"s},
+    {"printf_directives", "", "No\n", "No\n", "%s%d%c%%n%", accepted("%s%d%c%%n%")},
+    {"backslashes", "", "No\n", "No\n", "\\n\\t\\\\", accepted("\\n\\t\\\\")},
+    {"words", "", "No\n", "No\n", "full marks: 100 %", accepted("full marks: 100 %")},
+    {"newline_inside", "", "No\n", "No\n", "1\n2", "1\n2\nAccepted\n"s},
+    {"high_bytes", "", "No\n", "No\n", "\xC2\xBD", accepted("\xC2\xBD")},
+    {"alphabet_path", "2\na\nb\n", plain, "Yes\n", "7.5", accepted("7.5")},
+    {"unused_on_wrong_answer", "", "No\n", "Yes\n", "100", wrong_answer},
+    {"unused_on_letter", "1\na\n", "Yes\n", "Yes\n", "%s", unrecognized(0)},
+    {"unused_on_order", "2\nb\na\n", plain, "Yes\n", "%s", not_ordered(1, 2)},
+};
+INSTANTIATE_TEST_SUITE_P(Score, Verdict, testing::ValuesIn(score_cases), case_name);
+
+TEST(Arguments, FewerThanFourPrintUsage) {
+  scratch_dir dir;
+  std::string no = dir.put("no", "No\n");
+  const std::vector<std::vector<std::string>> short_lines = {{}, {no}, {no, no}, {no, no, no}};
+  for (const auto &args : short_lines) {
+    SCOPED_TRACE(args.size());
+    run_result r = run_checker(args);
+    ASSERT_TRUE(r.setup_failed.empty()) << describe(r);
+    EXPECT_TRUE(r.exited && r.status == 2) << describe(r);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "usage: checker INPUT OUTPUT ANSWER SCORE\n");
+  }
+}
+
+TEST(Arguments, ExtraIgnored) {
+  scratch_dir dir;
+  std::string input = dir.put("input", "2\nb\na\n"), output = dir.put("output", plain),
+              answer = dir.put("answer", "Yes\n");
+  expect_verdict(run_checker({input, output, answer, "9", "x"}), not_ordered(1, 2));
+  expect_verdict(run_checker({input, output, answer, "9", "", output, "-h"}), not_ordered(1, 2));
+}
+
+// Against the pairwise loop over words translated through the alphabet's
+// positions, on many small random lists; split in parts that run side by side.
+class WordOrder : public testing::TestWithParam<int> {};
+
+TEST_P(WordOrder, MatchesPairwiseLoop) {
+  std::mt19937 gen(20240611 + GetParam());
+  auto pick = [&](unsigned k) { return static_cast<unsigned>(gen() % k); };
+  const std::string odd = "A{\x80\xFF#0"s + '\0';
+  scratch_dir dir;
+  for (int round = 0; round < 50; round++) {
+    std::string alphabet = abc;
+    for (int i = 25; i > 0; i--)
+      std::swap(alphabet[i], alphabet[pick(i + 1)]);
+    unsigned char rank[256];
+    for (int c = 0; c < 256; c++)
+      rank[c] = static_cast<unsigned char>(c);
+    for (int p = 0; p < 26; p++)
+      rank[static_cast<unsigned char>(alphabet[p])] = static_cast<unsigned char>('a' + p);
+
+    auto translated = [&](const std::string &w) {
+      std::string t;
+      for (unsigned char c : w)
+        t += static_cast<char>(rank[c]);
+      return t;
+    };
+    auto greater = [](const std::string &a, const std::string &b) {
+      return std::lexicographical_compare(
+          b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+          });
+    };
+
+    std::vector<std::string> file_words(pick(12));
+    for (auto &w : file_words) {
+      w.resize(1 + pick(3));
+      for (auto &c : w)
+        c = pick(8) ? alphabet[pick(3)] : odd[pick(odd.size())];
+    }
+    // Half the lists sorted, some of those with one word moved: the pair
+    // then lies anywhere, not only at the front.
+    if (pick(2) && !file_words.empty()) {
+      std::sort(file_words.begin(), file_words.end(),
+                [&](const std::string &a, const std::string &b) {
+                  return greater(translated(b), translated(a));
+                });
+      if (pick(2))
+        std::swap(file_words[pick(file_words.size())], file_words[pick(file_words.size())]);
+    }
+    std::string input;
+    for (const auto &w : file_words)
+      input += w + (pick(2) ? "\n" : " \t");
+    int n = static_cast<int>(file_words.size()) + static_cast<int>(pick(6)) - 2;
+    input = std::to_string(n) + "\n" + input;
+
+    std::vector<std::string> t(std::max(n, 0) + 1);
+    for (int i = 1; i <= n && i <= static_cast<int>(file_words.size()); i++)
+      t[i] = translated(file_words[i - 1]);
+    std::string want = accepted();
+    for (int i = 1; i < n && want == accepted(); i++)
+      for (int j = i + 1; j <= n; j++)
+        if (greater(t[i], t[j])) {
+          want = not_ordered(i, j);
+          break;
+        }
+
+    SCOPED_TRACE("round " + std::to_string(round) + ", input:\n" + input);
+    expect_verdict(run_checker({dir.put("input", input), dir.put("output", out(alphabet)),
+                                dir.put("answer", "Yes\n"), "100"}),
+                   want);
+    if (HasFailure())
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, WordOrder, testing::Range(0, 8));
+
+TEST(Examples, EachGivesItsExpectedVerdict) {
+  std::vector<std::string> names;
+  DIR *d = opendir(EXAMPLES_DIR);
+  ASSERT_NE(d, nullptr) << EXAMPLES_DIR;
+  while (dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    struct stat st;
+    if (name[0] != '.' && stat((EXAMPLES_DIR "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  EXPECT_GE(names.size(), 5u);
+  for (const auto &name : names) {
+    SCOPED_TRACE(name);
+    std::string at = EXAMPLES_DIR "/" + name + "/";
+    expect_verdict(run_checker({at + "input", at + "output", at + "answer", "100"}),
+                   read_file(at + "expected"));
+  }
+}
+
+} // namespace
