@@ -15,9 +15,11 @@ inline std::uint64_t load8(const void *p) {
 
 // The byte of a nonzero mask that comes first in memory: its lowest nonzero
 // lane on a little-endian machine. -1 where that is not known; callers then
-// look byte by byte.
+// look byte by byte. CHECKER_PORTABLE builds that way everywhere, so that the
+// tests can run it.
 inline int first_lane(std::uint64_t mask) {
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if !defined(CHECKER_PORTABLE) && defined(__GNUC__) && defined(__BYTE_ORDER__) &&                  \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   return __builtin_ctzll(mask) / 8;
 #else
   (void)mask;
