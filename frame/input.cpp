@@ -52,8 +52,7 @@ bool refill() {
 // Moves to the first byte of the next token; false at the end of the file.
 bool skip_space() {
   for (;;) {
-    while (cur < lim && is_space(*cur))
-      ++cur;
+    cur = space_end(cur, lim);
     if (cur < lim)
       return true;
     if (!refill())

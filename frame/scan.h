@@ -94,12 +94,30 @@ inline const unsigned char *token_end(const unsigned char *p, const unsigned cha
   return p;
 }
 
+// The first byte of [p, e) that is not whitespace, or e. Most runs are a
+// byte or two; long ones go by 256-byte strides, in a loop the compiler
+// vectorises.
+inline const unsigned char *space_end(const unsigned char *p, const unsigned char *e) {
+  for (int k = 0; k < 16 && p < e; k++, p++)
+    if (!is_space(*p))
+      return p;
+  for (; e - p >= 256; p += 256) {
+    unsigned char all = 1;
+    for (int i = 0; i < 256; i++)
+      all &= is_space(p[i]);
+    if (!all)
+      break;
+  }
+  while (p < e && is_space(*p))
+    ++p;
+  return p;
+}
+
 // Takes the next token off the front of text; "" when none is left.
 inline std::string_view next_token(std::string_view &text) {
   auto p = reinterpret_cast<const unsigned char *>(text.data());
   auto e = p + text.size();
-  while (p < e && is_space(*p))
-    ++p;
+  p = space_end(p, e);
   auto t = token_end(p, e);
   std::string_view token(reinterpret_cast<const char *>(p), t - p);
   text = std::string_view(reinterpret_cast<const char *>(t), e - t);
