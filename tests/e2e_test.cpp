@@ -137,6 +137,31 @@ const verdict_case alphabet_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Alphabet, Verdict, testing::ValuesIn(alphabet_cases), case_name);
 
+// Long tokens read in several pieces: the lowest letter past position 25
+// decides, with its last position, wherever the pieces break.
+unsigned char rank_at(std::size_t p) { return static_cast<unsigned char>('a' + p); }
+std::string cs(std::size_t k) { return std::string(k, 'c'); }
+
+const verdict_case long_alphabet_cases[] = {
+    {"lowest_last_in_an_earlier_piece", "1\na\n",
+     [] { return out(abc + cs(5000) + "b" + cs(100000)); }, "Yes\n", "100",
+     unrecognized(rank_at(26 + 5000))},
+    {"lower_letter_in_a_later_piece", "1\na\n",
+     [] { return out(abc + cs(5000) + "b" + cs(20000) + "a" + cs(50000)); }, "Yes\n", "100",
+     unrecognized(rank_at(26 + 5000 + 1 + 20000))},
+    {"lowest_again_in_a_later_piece", "1\na\n",
+     [] { return out(abc + std::string(100, 'b') + cs(30000) + "b" + cs(5)); }, "Yes\n", "100",
+     unrecognized(rank_at(26 + 100 + 30000))},
+    // "Yes\n" takes 4 bytes, so this 'b' is the first byte of the second read.
+    {"lowest_at_a_piece_start", "1\na\n", [] { return out(abc + cs(4092 - 26) + "b" + cs(10000)); },
+     "Yes\n", "100", unrecognized(rank_at(4092))},
+    {"unnamed_letter_below_the_lowest", "1\na\n", [] { return out(abc.substr(1) + cs(100000)); },
+     "Yes\n", "100", unrecognized(0)},
+    {"one_letter_repeated", "1\na\n", [] { return out(abc + std::string(300000, 'a')); }, "Yes\n",
+     "100", unrecognized(rank_at(26 + 300000 - 1))},
+};
+INSTANTIATE_TEST_SUITE_P(LongAlphabet, Verdict, testing::ValuesIn(long_alphabet_cases), case_name);
+
 // Fixed-width base-26 numerals: plain byte order is numeric order.
 std::string numeral(long v) {
   std::string s(5, 'a');
