@@ -67,10 +67,12 @@ void release() {
   std::string().swap(copy);
 }
 
-// Maps a regular file; anything else, or a failed mapping, is read whole.
+// Maps a large regular file; anything else, or a failed mapping, is read
+// whole. A small file is read into the block: for it a mapping costs more to
+// make and undo than the copy.
 void hold_file() {
   struct stat st;
-  if (fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > off_t{block_size}) {
     mapped_len = static_cast<std::size_t>(st.st_size);
     mapped = mmap(nullptr, mapped_len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, 0, 0);
     if (mapped == MAP_FAILED) {
@@ -82,6 +84,19 @@ void hold_file() {
       return;
     }
   }
+  std::size_t got = 0;
+  for (ssize_t r; got < block_size && (r = read(0, block + got, block_size - got)) != 0;) {
+    if (r > 0)
+      got += static_cast<std::size_t>(r);
+    else if (errno != EINTR)
+      break; // a read error counts as the end of the file
+  }
+  cur = block;
+  lim = block + got;
+  ended = got < block_size;
+  if (ended)
+    return;
+  copy.assign(reinterpret_cast<const char *>(block), got);
   while (refill())
     copy.append(reinterpret_cast<const char *>(cur), lim - cur);
   cur = reinterpret_cast<const unsigned char *>(copy.data());

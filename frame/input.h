@@ -37,6 +37,6 @@ bool match_token(std::string_view want);
 // nothing more; out of range: the nearest limit, likewise.
 int read_int();
 
-// The unread rest of a held file, handed over whole; the reader is then at
-// the end of it.
+// The unread rest of a held file, handed over whole, valid until the next
+// switch_input; the reader is then at the end of it.
 std::string_view held_rest();
