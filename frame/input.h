@@ -5,8 +5,6 @@
 // of any other bytes, of any length.
 #pragma once
 
-#include "scan.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>

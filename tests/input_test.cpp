@@ -1,5 +1,6 @@
 // The token input: one reader over standard input, re-bound file by file.
 #include "frame/input.h"
+#include "frame/scan.h"
 #include "scratch.h"
 
 #include <climits>
