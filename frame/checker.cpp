@@ -1,24 +1,44 @@
-// Judges one test: checker INPUT OUTPUT ANSWER SCORE.
-#include "../frame/input.h"
-#include "../frame/verdict.h"
+// Judges one test: checker INPUT OUTPUT ANSWER SCORE. The verdict is the
+// score line and the message line on stdout, with exit status 0.
 #include "../order/alphabet.h"
 #include "../order/words.h"
+#include "input.h"
+#include "put.h"
+#include "sys.h"
+#include "verdict.h"
 
+#include <cstdlib>
 #include <new>
 #include <string>
-#include <unistd.h>
 
-static void usage() {
-  static const char text[] = "usage: checker INPUT OUTPUT ANSWER SCORE\n";
-  if (write(2, text, sizeof text - 1) < 0) {
-  }
-  _exit(2);
+namespace {
+
+[[noreturn]] void usage() {
+  put(2, {"usage: checker INPUT OUTPUT ANSWER SCORE\n"});
+  std::_Exit(2);
 }
+
+int told(bool, std::string_view score, std::string_view message) {
+  put(1, {score, "\n", message, "\n"});
+  return 0;
+}
+
+// Only running out of memory: the setter's files are trusted as they are.
+int failed(std::string_view reason) {
+  put(2, {reason, "\n"});
+  return 1;
+}
+
+const convention classic = {false, told, failed};
+
+} // namespace
 
 int main(int argc, char **argv) {
   if (argc < 5)
     usage();
   std::set_new_handler(out_of_memory);
+  speak(classic);
+  binary_streams();
   switch_input(argv[3]);
   std::string expected = read_token();
   switch_input(argv[2]);

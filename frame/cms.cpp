@@ -1,14 +1,36 @@
 // Judges one test as a CMS checker: checker-cms INPUT ANSWER OUTPUT [ARG...].
+// The score on stdout, 1.0 or 0.0, and the message on stderr, exit 0; a
+// judge error: exit 1, the reason on stderr, nothing on stdout.
 #include "guard.h"
+#include "put.h"
+#include "sys.h"
 #include "verdict.h"
 
-#include <fcntl.h>
 #include <new>
+
+namespace {
+
+int told(bool accepted, std::string_view, std::string_view message) {
+  put(1, {accepted ? "1.0\n" : "0.0\n"});
+  // CMS shows the translated "Output is correct" for this one.
+  put(2, {accepted ? "translate:success" : message, "\n"});
+  return 0;
+}
+
+int failed(std::string_view reason) {
+  put(2, {reason, "\n"});
+  return 1;
+}
+
+const convention cms = {true, told, failed};
+
+} // namespace
 
 int main(int argc, char **argv) {
   std::set_new_handler(out_of_memory);
-  speak(judge::cms);
+  speak(cms);
+  binary_streams();
   if (argc < 4)
     judge_error("usage: checker-cms INPUT ANSWER OUTPUT [ARG...]");
-  judge_guarded(argv[1], argv[2], open(argv[3], O_RDONLY | O_CLOEXEC));
+  judge_guarded(argv[1], argv[2], open_read(argv[3]));
 }

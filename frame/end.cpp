@@ -1,4 +1,4 @@
-#include "verdict.h"
+#include "end.h"
 
 #include <cstdlib>
 

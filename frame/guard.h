@@ -5,8 +5,8 @@
 // 2. the answer file holds no token;
 // 3. the answer's verdict token is not "No" and an alphabet follows it that
 //    fails the checks a contestant's alphabet must pass on the input's words;
-// 4. the answer says "No", the output does not, and the output's next token
-//    is an alphabet that passes them. If it fails: "Wrong answer".
+// 4. the answer's verdict token is "No" while some alphabet orders the
+//    words, or another token while none does; the reason holds the proof.
 #pragma once
 
 // output: the contestant's file, open; -1 reads as empty.

@@ -1,14 +1,51 @@
 // Judges one test as an ICPC-style output validator, as Kattis and DOMjudge
 // run one: checker-icpc INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT.
+// Accepted: exit 42; rejected: exit 43, with FEEDBACK_DIR/judgemessage.txt
+// holding "Accepted" or the message. A judge error: exit 1, the reason on
+// stderr, in judgemessage.txt and, for Hydro, in judgeerror.txt.
 #include "guard.h"
+#include "put.h"
+#include "sys.h"
 #include "verdict.h"
 
 #include <new>
-#include <unistd.h>
+#include <string>
+
+namespace {
+
+// Made before anything can run out of memory; "" without FEEDBACK_DIR.
+std::string message_file, error_file;
+
+int told(bool accepted, std::string_view, std::string_view message) {
+  if (!message_file.empty())
+    put_file(message_file.c_str(), {message, "\n"});
+  return accepted ? 42 : 43;
+}
+
+int failed(std::string_view reason) {
+  put(2, {reason, "\n"});
+  if (!message_file.empty()) {
+    put_file(message_file.c_str(), {reason, "\n"});
+    put_file(error_file.c_str(), {reason, "\n"});
+  }
+  return 1;
+}
+
+const convention icpc = {true, told, failed};
+
+} // namespace
 
 int main(int argc, char **argv) {
   std::set_new_handler(out_of_memory);
-  speak(judge::icpc, argc > 3 ? argv[3] : nullptr);
+  speak(icpc);
+  binary_streams();
+  if (argc > 3 && *argv[3]) {
+    std::string dir = argv[3];
+    if (dir.back() != '/')
+      dir += '/';
+    message_file = dir + "judgemessage.txt";
+    error_file = dir + "judgeerror.txt";
+  }
   if (argc < 4)
     judge_error("usage: checker-icpc INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT");
   // Standard input is where every file is read; the output is kept aside.

@@ -1,16 +1,13 @@
 #include "input.h"
 
 #include "scan.h"
+#include "sys.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,7 +24,7 @@ std::size_t read_size = first_read;
 const unsigned char *cur = block, *lim = block; // unread bytes in memory
 bool ended = true;                              // nothing of the file beyond lim
 bool inside;                                    // a sink stopped a token before its end
-void *mapped;
+const void *mapped;
 std::size_t mapped_len;
 std::string copy; // a held file that could not be mapped
 
@@ -66,7 +63,7 @@ bool skip_space() {
 
 void release() {
   if (mapped)
-    munmap(mapped, mapped_len);
+    unmap_file(mapped, mapped_len);
   mapped = nullptr;
   std::string().swap(copy);
 }
@@ -81,10 +78,8 @@ void hold_file() {
   bool regular = fstat(0, &st) == 0 && S_ISREG(st.st_mode);
   if (regular && st.st_size > off_t{block_size}) {
     mapped_len = static_cast<std::size_t>(st.st_size);
-    mapped = mmap(nullptr, mapped_len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, 0, 0);
-    if (mapped == MAP_FAILED) {
-      mapped = nullptr;
-    } else {
+    mapped = map_file(0, mapped_len);
+    if (mapped) {
       cur = static_cast<const unsigned char *>(mapped);
       lim = cur + mapped_len;
       ended = true;
@@ -132,7 +127,7 @@ bool match_piece(const unsigned char *piece, std::size_t len, bool) {
 // With fd 0 closed first, open(2) mostly hands out 0 itself.
 void switch_input(const char *path, bool hold) {
   close(0);
-  switch_input(open(path, O_RDONLY), hold);
+  switch_input(open_read(path), hold);
 }
 
 void switch_input(int fd, bool hold) {

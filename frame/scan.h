@@ -113,6 +113,22 @@ inline const unsigned char *space_end(const unsigned char *p, const unsigned cha
   return p;
 }
 
+// The first position at which a and b differ, or the shorter length. Eight
+// bytes at a time.
+inline std::size_t first_difference(std::string_view a, std::string_view b) {
+  std::size_t len = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  for (; i + 8 <= len; i += 8)
+    if (std::uint64_t diff = load8(a.data() + i) ^ load8(b.data() + i)) {
+      if (int lane = first_lane(diff); lane >= 0)
+        return i + lane;
+      break;
+    }
+  while (i < len && a[i] == b[i])
+    ++i;
+  return i;
+}
+
 // Takes the next token off the front of text; "" when none is left.
 inline std::string_view next_token(std::string_view &text) {
   auto p = reinterpret_cast<const unsigned char *>(text.data());

@@ -1,15 +1,92 @@
-// Judges one test with testlib-style exit codes:
-// checker-testlib INPUT OUTPUT ANSWER [REPORT [ARG...]].
+// Judges one test as testlib's checkers do, for Polygon, Codeforces and the
+// judges that run them: checker-testlib INPUT OUTPUT ANSWER [REPORT [-appes]].
+// Exit 0 accepted, 1 rejected, 3 a judge error ("fail"). Without REPORT,
+// stderr holds "ok ", "wrong answer " or "FAIL " and the text; with it,
+// REPORT holds the text alone, or with -appes testlib's XML result. Polygon's
+// --testset X and --group Y may stand anywhere. Under ejudge (EJUDGE in the
+// environment) the fourth argument is ejudge's own file, never written.
 #include "guard.h"
+#include "put.h"
+#include "sys.h"
 #include "verdict.h"
 
-#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+
+namespace {
+
+const char *report_file = nullptr; // stderr when null
+bool xml = false;
+
+// text with & < > " as entities and bytes below 0x20 as '.', testlib's own
+// rules, in a buffer of its own: nothing is allocated here.
+std::string_view xml_safe(std::string_view text) {
+  static char buffer[1 << 14];
+  std::size_t len = 0;
+  for (unsigned char c : text) {
+    const char *entity = c == '&'   ? "&amp;"
+                         : c == '<' ? "&lt;"
+                         : c == '>' ? "&gt;"
+                         : c == '"' ? "&quot;"
+                                    : nullptr;
+    std::size_t size = entity ? std::strlen(entity) : 1;
+    if (len + size > sizeof buffer)
+      break;
+    if (entity)
+      std::memcpy(buffer + len, entity, size);
+    else
+      buffer[len] = c < 0x20 ? '.' : static_cast<char>(c);
+    len += size;
+  }
+  return {buffer, len};
+}
+
+int tell(int status, const char *prefix, const char *outcome, std::string_view text) {
+  if (!report_file)
+    put(2, {prefix, text, "\n"});
+  else if (!xml)
+    put_file(report_file, {text, "\n"});
+  else
+    put_file(report_file, {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"",
+                           outcome, "\">", xml_safe(text), "</result>\n"});
+  return status;
+}
+
+int told(bool accepted, std::string_view, std::string_view message) {
+  return accepted ? tell(0, "ok ", "accepted", "Accepted")
+                  : tell(1, "wrong answer ", "wrong-answer", message);
+}
+
+int failed(std::string_view reason) { return tell(3, "FAIL ", "fail", reason); }
+
+const convention testlib = {true, told, failed};
+
+// Drops every --testset X and --group Y; returns the arguments left.
+int drop_polygon_flags(int argc, char **argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; i++) {
+    if ((!std::strcmp(argv[i], "--testset") || !std::strcmp(argv[i], "--group")) && i + 1 < argc)
+      ++i;
+    else
+      argv[kept++] = argv[i];
+  }
+  argv[kept] = nullptr;
+  return kept;
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
   std::set_new_handler(out_of_memory);
-  speak(judge::testlib, argc > 4 ? argv[4] : nullptr);
+  speak(testlib);
+  binary_streams();
+  argc = drop_polygon_flags(argc, argv);
+  if (argc > 4 && !std::getenv("EJUDGE")) {
+    report_file = argv[4];
+    xml = argc > 5 && (!std::strcmp(argv[5], "-appes") || !std::strcmp(argv[5], "-APPES"));
+  }
   if (argc < 4)
-    judge_error("usage: checker-testlib INPUT OUTPUT ANSWER [REPORT [ARG...]]");
-  judge_guarded(argv[1], argv[3], open(argv[2], O_RDONLY | O_CLOEXEC));
+    judge_error("usage: checker-testlib INPUT OUTPUT ANSWER [REPORT [-appes]]");
+  judge_guarded(argv[1], argv[3], open_read(argv[2]));
 }

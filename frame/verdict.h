@@ -1,24 +1,26 @@
-// Verdict report: every run ends in exactly one verdict, told to the judge in
-// its build's convention, or in a judge error when a setter's file is broken.
-// Nothing else is written, anywhere.
-//
-// classic  stdout: the score line and the message line; exit status 0
-// icpc     FEEDBACK_DIR/judgemessage.txt: "Accepted" or the message; exit 42 or 43
-// cms      stdout 1.0 or 0.0; stderr translate:success or the message; exit 0
-// testlib  the report (a file, or stderr): "Accepted" or the message; exit 0 or 1
-//
-// Outside the classic build the message's one-byte placeholder is written as
-// itself from 0x21 to 0x7e and as \xhh otherwise, since those judges show it
-// in web pages and CMS fails a checker for a control byte.
+// Verdict report: every run ends in exactly one verdict, or in a judge error
+// when a setter's file is broken, told to the judge in its build's
+// convention. Nothing else is written, anywhere.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-enum class judge { classic, icpc, cms, testlib };
+// How a build tells its judge, set by its front before anything is
+// reported. Each function writes where that judge reads and returns the
+// run's exit status.
+struct convention {
+  // The message's letter byte as itself from '!' to '~' and as \xhh
+  // otherwise: every judge but the classic one shows messages in web pages,
+  // and CMS fails a checker for a control byte.
+  bool escape;
+  // Accepted with score, or rejected with message, one line without its end.
+  int (*verdict)(bool accepted, std::string_view score, std::string_view message);
+  // A setter's mistake: reason is one line, without its end.
+  int (*error)(std::string_view reason);
+};
 
-// Sets the build's convention, before anything is reported; at is the
-// feedback folder (icpc) or the report file (testlib, null for stderr).
-void speak(judge j, const char *at = nullptr);
+void speak(const convention &c);
 
 extern const char wrong_answer[];        // no placeholder
 extern const char unrecognized_letter[]; // one byte
@@ -30,19 +32,18 @@ extern const char not_ordered[];         // two word numbers
 [[noreturn]] void reject(const char *text, unsigned char c);
 [[noreturn]] void reject(const char *text, int i, int j);
 
-// What a rejection stands for from here on: the contestant's verdict, a fault
-// of the answer's own alphabet (a judge error naming it), or the plain wrong
-// answer whatever the check found. speak() starts with the verdict.
-enum class rejection { verdict, answer_fault, wrong_answer };
+// What a rejection stands for from here on: the contestant's verdict, or a
+// fault of the answer's own alphabet, a judge error that names it.
+enum class rejection { verdict, answer_fault };
 void rejections(rejection r);
 
-// A setter's mistake: no verdict; the reason, one line, goes where the
-// build's judge reads its errors, with exit status 1 (testlib: 3).
+// A setter's mistake: no verdict, the reason instead.
 [[noreturn]] void judge_error(std::string_view reason);
 
 // The new-handler of every build: memory ran out holding a setter's file
 // (the contestant's output is never held). Allocates nothing.
 [[noreturn]] void out_of_memory();
 
-// Ends the run once the verdict is written; a build may link its own.
-[[noreturn]] void end_run(int status);
+// Bytes as the judge builds show them: '!' to '~' as themselves, any other
+// byte as \xhh.
+std::string shown(std::string_view bytes);

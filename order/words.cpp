@@ -5,8 +5,6 @@
 #include "../frame/verdict.h"
 #include "alphabet.h"
 
-#include <cstdint>
-
 int n;
 std::string_view words;
 
@@ -18,17 +16,8 @@ unsigned char rank[256];
 
 // <0, 0 or >0 as a is before, equal to or after b.
 inline int compare(std::string_view a, std::string_view b) {
-  std::size_t len = a.size() < b.size() ? a.size() : b.size();
-  std::size_t i = 0;
-  for (; i + 8 <= len; i += 8)
-    if (std::uint64_t diff = load8(a.data() + i) ^ load8(b.data() + i)) {
-      if (int lane = first_lane(diff); lane >= 0)
-        i += lane;
-      break;
-    }
-  while (i < len && a[i] == b[i])
-    ++i;
-  if (i < len)
+  std::size_t i = first_difference(a, b);
+  if (i < a.size() && i < b.size())
     return rank[static_cast<unsigned char>(a[i])] - rank[static_cast<unsigned char>(b[i])];
   return (a.size() > b.size()) - (a.size() < b.size());
 }

@@ -1,8 +1,9 @@
 // Shared pieces of the end-to-end tests: verdict texts, fixture contents, the
-// case tables' row type, and how each build is started on a test and what it
-// must give for it.
+// case tables' row type, and how each build is called on a test and what it
+// must give for it, as frame/builds.txt says.
 #pragma once
 
+#include "builds.h"
 #include "scratch.h"
 #include "spawn.h"
 
@@ -17,11 +18,15 @@
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 using namespace std::string_literals;
 
 inline const std::string abc = "abcdefghijklmnopqrstuvwxyz";
+// Words that no alphabet orders, for the cases where "No" is right: a word
+// before its own proper prefix.
+inline const std::string none = "2\nab\na\n";
 inline const std::string zyx = "zyxwvutsrqponmlkjihgfedcba";
 
 inline std::string accepted(const std::string &score = "100") { return score + "\nAccepted\n"; }
@@ -32,6 +37,31 @@ inline std::string unrecognized(unsigned char c) {
 inline std::string not_ordered(long i, long j) {
   return "0\nWrong answer - words " + std::to_string(i) + " and " + std::to_string(j) +
          " are not ordered\n";
+}
+
+// The judge errors of an answer that the words contradict.
+inline std::string wrong_no(const std::string &alphabet) {
+  return "the answer says No, but the alphabet " + alphabet + " orders the words";
+}
+inline std::string wrong_yes(const std::string &proof, const std::string &token = "Yes") {
+  return "the answer says " + token + ", but no alphabet orders the words: " + proof;
+}
+inline std::string proper_prefix(int i) {
+  return "word " + std::to_string(i + 1) + " is a proper prefix of word " + std::to_string(i);
+}
+inline std::string missing_after(int i) {
+  return "word " + std::to_string(i + 1) + " is missing, so empty, a proper prefix of word " +
+         std::to_string(i);
+}
+inline std::string wrong_bytes(int i, int at) {
+  return "words " + std::to_string(i) + " and " + std::to_string(i + 1) +
+         " first differ at character " + std::to_string(at) +
+         ", not both letters, in the wrong order whatever the alphabet";
+}
+// Words i and i + 1 putting x before y, one step of a cycle.
+inline std::string puts(int i, char x, char y) {
+  return "words " + std::to_string(i) + " and " + std::to_string(i + 1) + " put " + x + " before " +
+         y;
 }
 
 // An alphabet with 'a' last at position p, past 25: its rank byte is 'a' + p
@@ -81,65 +111,57 @@ inline std::string case_name(const testing::TestParamInfo<verdict_case> &info) {
 
 // What a build makes of a test, whatever its convention.
 struct outcome {
-  enum kind_t { accepted, rejected, judge_error } kind;
+  kind k;
   std::string text; // rejected: the classic message line; judge error: the reason
 };
 
 // The classic build's stdout read back.
 inline outcome classic_outcome(const std::string &out, const std::string &score) {
   if (out == score + "\nAccepted\n")
-    return {outcome::accepted, ""};
+    return {kind::accepted, ""};
   if (out.size() < 3 || out.compare(0, 2, "0\n") != 0 || out.back() != '\n')
     throw std::logic_error("not a classic verdict: " + out);
-  return {outcome::rejected, out.substr(2, out.size() - 3)};
+  return {kind::rejected, out.substr(2, out.size() - 3)};
 }
 
-inline outcome outcome_of(build b, const verdict_case &c) {
-  if (b != build::classic && !c.reason.empty())
-    return {outcome::judge_error, c.reason};
+inline bool is_classic(const build_info &b) { return b.name == "classic"; }
+
+inline outcome outcome_of(const build_info &b, const verdict_case &c) {
+  if (!is_classic(b) && !c.reason.empty())
+    return {kind::judge_error, c.reason};
   return classic_outcome(c.expected(), c.score);
-}
-
-// A message as the other builds write it: the placeholder byte of the two
-// dictionary messages, always their last byte, as \xhh outside '!' to '~'.
-inline std::string esc(const std::string &message) {
-  static const std::string dict = "Wrong dictionary - ";
-  if (message.compare(0, dict.size(), dict) != 0)
-    return message;
-  auto c = static_cast<unsigned char>(message.back());
-  if (c >= 0x21 && c <= 0x7E)
-    return message;
-  char hex[5];
-  std::snprintf(hex, sizeof hex, "\\x%02x", c);
-  return message.substr(0, message.size() - 1) + hex;
 }
 
 // The judge error of an answer whose alphabet gets what the classic stdout
 // says a contestant's would.
 inline std::string answer_fault(const std::string &classic) {
-  return "the answer's alphabet: " + esc(classic_outcome(classic, "").text);
+  return "the answer's alphabet: " + escaped_letter(classic_outcome(classic, "").text);
 }
 
 struct files {
   std::string input, output, answer;
 };
 
-// How a build is started beyond its named arguments.
+// How a build is called beyond what its call says.
 struct setup {
-  bool pipe = false;  // checker-icpc reads the output through a pipe, not from the file
-  bool report = true; // checker-testlib is given REPORT
-  bool slash = false; // FEEDBACK_DIR ends in '/'
-  bool stale = false; // the message file already holds a longer, older text
-  // FEEDBACK_DIR or REPORT as given, in place of a fresh folder's.
+  std::size_t pick = 0; // which of a build's calls: pick modulo their number
+  bool pipe = false;    // a call's <OUTPUT comes through a pipe, not from the file
+  bool stale = false;   // the files the build writes already hold a longer, older text
+  // DIR as given, in place of the fresh folder, which stays the working folder.
   std::string place;
-  std::vector<std::string> extra; // after the named arguments (REPORT included)
+  std::vector<std::string> extra; // after the call's words
   run_options opts;
 };
 
+inline const call &call_of(const build_info &b, const setup &s) {
+  return b.calls[s.pick % b.calls.size()];
+}
+
 struct judged {
   run_result run;
-  std::vector<std::string> left; // the fresh folder's files after the run, sorted
-  std::string message;           // judgemessage.txt or REPORT, when left
+  std::string dir;                 // DIR
+  std::vector<std::string> left;   // the fresh folder's entries after the run, sorted
+  std::vector<std::string> linked; // those the call put there
 };
 
 inline std::vector<std::string> folder_files(const std::string &folder) {
@@ -154,129 +176,138 @@ inline std::vector<std::string> folder_files(const std::string &folder) {
   return names;
 }
 
-inline const char *message_name(build b) {
-  return b == build::icpc ? "judgemessage.txt" : "report";
+// The file a target names, as a path; "" for out and err.
+inline std::string target_path(const std::string &where, const std::string &dir) {
+  if (where == "out" || where == "err")
+    return "";
+  if (where.compare(0, 4, "DIR/") == 0)
+    return dir + where.substr(3);
+  return dir + "/" + fresh_file_name(where);
 }
 
-// Starts build b on the files. checker-icpc and checker-testlib write into a
-// fresh folder that anyone may write to (runs may drop to nobody), unless the
-// setup names another place.
-inline judged run_build(build b, const scratch_dir &dir, const files &f, const std::string &score,
-                        const setup &s = {}) {
-  bool fresh = s.place.empty() && (b == build::icpc || b == build::testlib);
-  std::string folder, place = s.place;
-  if (fresh) {
-    folder = dir.at("judge-XXXXXX");
-    if (!mkdtemp(folder.data()) || chmod(folder.c_str(), 0777) != 0)
-      throw std::runtime_error("cannot make a folder in " + dir.path());
-    if (s.stale)
-      write_file(folder + "/" + message_name(b), std::string(5000, '?') + "\n");
-    place = b == build::icpc ? folder + (s.slash ? "/" : "") : folder + "/report";
-  }
-  std::vector<std::string> args;
+// Runs c on the files, in a fresh folder that anyone may write to (runs may
+// drop to nobody), which is its working folder and, unless the setup names
+// another, DIR. With stale, the files that want's form writes are there
+// first, longer.
+inline judged run_call(const call &c, const scratch_dir &dir, const files &f,
+                       const std::string &score, const setup &s = {}, kind want = kind::accepted) {
+  judged j;
+  std::string fresh = dir.at("judge-XXXXXX");
+  if (!mkdtemp(fresh.data()) || chmod(fresh.c_str(), 0777) != 0)
+    throw std::runtime_error("cannot make a folder in " + dir.path());
+  j.dir = s.place.empty() ? fresh : s.place;
   run_options opts = s.opts;
-  switch (b) {
-  case build::classic:
-    args = {f.input, f.output, f.answer, score};
-    break;
-  case build::icpc:
-    args = {f.input, f.answer, place};
-    if (opts.in == in_from::null && s.pipe) {
-      opts.in = in_from::pipe;
-      opts.in_bytes = read_file(f.output);
-    } else if (opts.in == in_from::null) {
-      opts.in = in_from::file;
-      opts.in_path = f.output;
+  opts.cwd = fresh;
+  auto file_of = [&](const std::string &word) -> const std::string * {
+    return word == "INPUT"    ? &f.input
+           : word == "OUTPUT" ? &f.output
+           : word == "ANSWER" ? &f.answer
+                              : nullptr;
+  };
+  std::vector<std::string> args;
+  for (const std::string &w : c.words) {
+    std::size_t eq = w.find('=');
+    if (w == "<OUTPUT") {
+      if (opts.in == in_from::null && s.pipe) {
+        opts.in = in_from::pipe;
+        opts.in_bytes = read_file(f.output);
+      } else if (opts.in == in_from::null) {
+        opts.in = in_from::file;
+        opts.in_path = f.output;
+      }
+    } else if (w.compare(0, 4, "ENV:") == 0) {
+      opts.env.push_back(w.substr(4));
+    } else if (eq != std::string::npos && file_of(w.substr(eq + 1))) {
+      const std::string &path = *file_of(w.substr(eq + 1));
+      std::string name = w.substr(0, eq);
+      if (!path.empty() && symlink(path.c_str(), (fresh + "/" + name).c_str()) != 0)
+        throw std::runtime_error("cannot link " + name + " in " + fresh);
+      if (!path.empty())
+        j.linked.push_back(name);
+    } else if (const std::string *path = file_of(w)) {
+      args.push_back(*path);
+    } else if (w == "SCORE") {
+      args.push_back(score);
+    } else if (w == "DIR" || w == "DIR/") {
+      args.push_back(j.dir + (w == "DIR/" ? "/" : ""));
+    } else if (is_fresh_file(w)) {
+      args.push_back(target_path(w, j.dir));
+    } else {
+      args.push_back(w);
     }
-    break;
-  case build::cms:
-    args = {f.input, f.answer, f.output};
-    break;
-  case build::testlib:
-    args = {f.input, f.output, f.answer};
-    if (s.report)
-      args.push_back(place);
-    break;
   }
+  if (s.stale)
+    for (const target &t : c.forms[static_cast<int>(want)].targets)
+      if (!target_path(t.where, j.dir).empty())
+        write_file(target_path(t.where, j.dir), std::string(5000, '?') + "\n");
   args.insert(args.end(), s.extra.begin(), s.extra.end());
-  judged j{run_checker(b, args, opts), {}, {}};
-  if (fresh) {
-    j.left = folder_files(folder);
-    if (std::find(j.left.begin(), j.left.end(), message_name(b)) != j.left.end())
-      j.message = read_file(folder + "/" + message_name(b));
-  }
+  j.run = run_checker(*c.build, args, opts);
+  j.left = folder_files(fresh);
+  std::sort(j.linked.begin(), j.linked.end());
   return j;
 }
 
-// What the run must have done in its build's convention: the exit status,
+// What the run must have done in its call's convention: the exit status,
 // stdout and stderr byte for byte (those the setup captures), and in a fresh
-// folder exactly the message file, when the build writes one there.
-inline void expect_outcome(build b, const judged &j, const outcome &want, const std::string &score,
-                           const setup &s = {}) {
+// DIR exactly the files the outcome names, each holding its text; in the
+// working folder nothing but what the call put there.
+inline void expect_outcome(const call &c, const judged &j, const outcome &want,
+                           const std::string &score, const setup &s = {}) {
   const run_result &r = j.run;
   ASSERT_TRUE(r.setup_failed.empty() && !r.timed_out) << describe(r);
-  bool ok = want.kind == outcome::accepted, error = want.kind == outcome::judge_error;
-  std::string line = (ok ? "Accepted" : error ? want.text : esc(want.text)) + "\n";
-  int status = 0;
-  std::string out, err, message;
-  switch (b) {
-  case build::classic:
-    status = error ? 1 : 0;
-    out = error ? "" : ok ? score + "\nAccepted\n" : "0\n" + want.text + "\n";
-    err = error ? line : "";
-    break;
-  case build::icpc:
-    status = ok ? 42 : error ? 1 : 43;
-    err = error ? line : "";
-    message = line;
-    break;
-  case build::cms:
-    status = error ? 1 : 0;
-    out = ok ? "1.0\n" : error ? "" : "0.0\n";
-    err = ok ? "translate:success\n" : line;
-    break;
-  case build::testlib:
-    status = ok ? 0 : error ? 3 : 1;
-    (s.report ? message : err) = line;
-    break;
+  const form &f = c.forms[static_cast<int>(want.k)];
+  std::string message = want.k == kind::rejected ? want.text : "";
+  std::string reason = want.k == kind::judge_error ? want.text : "";
+  std::string out, err;
+  std::vector<std::pair<std::string, std::string>> written; // file name, text
+  for (const target &t : f.targets) {
+    std::string text = render(t.text, score, message, reason);
+    if (t.where == "out")
+      out = text;
+    else if (t.where == "err")
+      err = text;
+    else
+      written.push_back({target_path(t.where, j.dir), text});
   }
-  EXPECT_TRUE(r.exited && r.status == status)
-      << describe(r) << ", want exit status " << status << "; stderr: " << r.err;
+  EXPECT_TRUE(r.exited && r.status == f.status)
+      << describe(r) << ", want exit status " << f.status << "; stderr: " << r.err;
   if (s.opts.out == out_to::capture) {
     EXPECT_EQ(r.out, out);
   }
   if (s.opts.err == out_to::capture) {
     EXPECT_EQ(r.err, err);
   }
+  std::vector<std::string> want_left = j.linked;
   if (s.place.empty()) {
-    bool file = b == build::icpc || (b == build::testlib && s.report);
-    EXPECT_EQ(j.left,
-              file ? std::vector<std::string>{message_name(b)} : std::vector<std::string>{});
-    if (file) {
-      EXPECT_EQ(j.message, message);
+    for (const auto &[path, text] : written) {
+      want_left.push_back(path.substr(path.rfind('/') + 1));
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        EXPECT_EQ(read_file(path), text) << path;
+      }
     }
   }
+  std::sort(want_left.begin(), want_left.end());
+  EXPECT_EQ(j.left, want_left);
 }
 
-inline std::string trace(build b, const setup &s) {
-  std::string t = name(b);
-  if (b == build::icpc && s.pipe)
+inline std::string trace(const call &c, const setup &s) {
+  std::string t = c.shown();
+  if (s.pipe && std::find(c.words.begin(), c.words.end(), "<OUTPUT") != c.words.end())
     t += ", output through a pipe";
-  if (b == build::testlib && !s.report)
-    t += ", report on stderr";
   return t;
 }
 
-// Each case takes from its name whether checker-icpc reads the output through
-// a pipe and whether checker-testlib reports on stderr: about a quarter of the
-// cases each, the same in every run.
+// Each case takes from its name which of a build's calls it makes and
+// whether an output on standard input comes through a pipe (about a quarter
+// of the cases), the same in every run.
 inline setup variant_of(const char *case_name) {
   std::uint32_t h = 2166136261u;
   for (const char *p = case_name; *p; p++)
     h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
   setup s;
   s.pipe = (h >> 16 & 3) == 0;
-  s.report = (h >> 18 & 3) != 0;
+  s.pick = h >> 20;
   return s;
 }
 
@@ -290,9 +321,11 @@ inline files put_files(const scratch_dir &dir, const verdict_case &c) {
 inline void expect_case(const verdict_case &c, setup s) {
   scratch_dir dir;
   files f = put_files(dir, c);
-  for (build b : builds) {
-    SCOPED_TRACE(trace(b, s));
-    expect_outcome(b, run_build(b, dir, f, c.score, s), outcome_of(b, c), c.score, s);
+  for (const build_info &b : all_builds()) {
+    const call &cl = call_of(b, s);
+    SCOPED_TRACE(trace(cl, s));
+    outcome want = outcome_of(b, c);
+    expect_outcome(cl, run_call(cl, dir, f, c.score, s, want.k), want, c.score, s);
   }
 }
 

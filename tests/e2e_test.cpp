@@ -16,19 +16,19 @@ TEST_P(Verdict, Exact) { expect_case(GetParam()); }
 
 std::string out(const std::string &alphabet) { return "Yes\n" + alphabet + "\n"; }
 
-const std::string no_token = "the answer file holds no token",
-                  no_but_orders = "the answer says No, but the output's alphabet orders the words";
+const std::string no_token = "the answer file holds no token";
 
 // The whole sequence: verdict tokens, the "No" path, what is never read, and
 // how the three files are laid out.
 const verdict_case driver_cases[] = {
-    {"no_leaves_input_unread", "3\nb\nc\na\n", "No\n", "No\n", "100", "100\nAccepted\n"s},
-    {"no_then_junk_tokens", "", "No\n#?! 12\n", "No\n", "100", accepted()},
+    {"no_leaves_input_unread", "3\nb\nc\na\n", "No\n", "No\n", "100", "100\nAccepted\n"s,
+     wrong_no("bca" + abc.substr(3))},
+    {"no_then_junk_tokens", none, "No\n#?! 12\n", "No\n", "100", accepted()},
     {"no_against_yes", "1\na\n", "No\n", "Yes\n", "100", "0\nWrong answer\n"s},
-    {"yes_against_no", "1\na\n", out(abc), "No\n", "100", wrong_answer, no_but_orders},
-    {"lower_case_no", "", "no\n", "No\n", "100", wrong_answer},
-    {"upper_case_no", "", "NO\n", "No\n", "100", wrong_answer},
-    {"trailing_byte", "", "No.\n", "No\n", "100", wrong_answer},
+    {"yes_against_no", "1\na\n", out(abc), "No\n", "100", wrong_answer, wrong_no(abc)},
+    {"lower_case_no", none, "no\n", "No\n", "100", wrong_answer},
+    {"upper_case_no", none, "NO\n", "No\n", "100", wrong_answer},
+    {"trailing_byte", none, "No.\n", "No\n", "100", wrong_answer},
     {"prefix_of_answer", "", "Ye " + abc, "Yes\n", "100", wrong_answer},
     {"answer_is_prefix", "", "Yess " + abc, "Yes\n", "100", wrong_answer},
     {"any_common_token_checks_alphabet", "2\nb a\n", "Possible\n" + abc, "Possible\n", "100",
@@ -47,8 +47,8 @@ const verdict_case driver_cases[] = {
     {"no_final_newlines", "2\na b", "Yes\n" + abc, "Yes", "100", accepted()},
     {"words_read_after_unterminated_alphabet", "2\nb a", "Yes " + abc, "Yes", "100",
      not_ordered(1, 2)},
-    {"crlf_no", "", "No\r\n", "No\r\n", "100", accepted()},
-    {"crlf_answer_plain_output", "", "No\n", "No\r\n", "100", accepted()},
+    {"crlf_no", none, "No\r\n", "No\r\n", "100", accepted()},
+    {"crlf_answer_plain_output", none, "No\n", "No\r\n", "100", accepted()},
     {"crlf_everywhere", "3\r\na\r\nb\r\nc\r\n", "Yes\r\n" + abc + "\r\n", "Yes\r\n", "100",
      accepted()},
     {"crlf_words_unsorted", "3\r\na\r\nc\r\nb\r\n", "Yes\r\n" + abc + "\r\n", "Yes\r\n", "100",
@@ -188,9 +188,12 @@ const verdict_case word_cases[] = {
     {"b_c_a", "3\nb\nc\na\n", plain, "Yes\n", "100", not_ordered(1, 3)},
     {"a_c_b", "3\na\nc\nb\n", plain, "Yes\n", "100", not_ordered(2, 3)},
     {"c_b_a", "3\nc\nb\na\n", plain, "Yes\n", "100", not_ordered(1, 2)},
-    {"equal_ends_skipped", "5\na\nb\nc\nd\na\n", plain, "Yes\n", "100", not_ordered(2, 5)},
+    {"equal_ends_skipped", "5\na\nb\nc\nd\na\n", plain, "Yes\n", "100", not_ordered(2, 5),
+     wrong_yes(puts(1, 'a', 'b') + ", " + puts(2, 'b', 'c') + ", " + puts(3, 'c', 'd') + ", " +
+               puts(4, 'd', 'a'))},
     {"duplicates", "3\na\na\nb\n", plain, "Yes\n", "100", accepted()},
-    {"word_then_prefix", "2\nab\na\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"word_then_prefix", "2\nab\na\n", plain, "Yes\n", "100", not_ordered(1, 2),
+     wrong_yes(proper_prefix(1))},
     {"prefix_then_word", "2\na\nab\n", plain, "Yes\n", "100", accepted()},
     {"two_digit_numbers", "10\na\nb\nc\nd\ne\nf\ng\nh\ny\nx\n", plain, "Yes\n", "100",
      not_ordered(9, 10)},
@@ -198,20 +201,25 @@ const verdict_case word_cases[] = {
     {"count_zero", "0\nb\na\n", plain, "Yes\n", "100", accepted()},
     {"count_negative", "-2\nb\na\n", plain, "Yes\n", "100", accepted()},
     {"count_min", "-2147483648\nb\na\n", plain, "Yes\n", "100", accepted()},
-    {"fewer_words_than_count", "3\nb\nc\n", plain, "Yes\n", "100", not_ordered(1, 3)},
+    {"fewer_words_than_count", "3\nb\nc\n", plain, "Yes\n", "100", not_ordered(1, 3),
+     wrong_yes(missing_after(2))},
     {"count_without_words", "2\n", plain, "Yes\n", "100", accepted()},
     {"more_words_than_count", "3\na\nb\nc\na\n", plain, "Yes\n", "100", accepted()},
-    {"count_max_three_words", "2147483647\na\nb\nc\n", plain, "Yes\n", "100", not_ordered(1, 4)},
+    {"count_max_three_words", "2147483647\na\nb\nc\n", plain, "Yes\n", "100", not_ordered(1, 4),
+     wrong_yes(missing_after(3))},
     {"count_max_three_words_unsorted", "2147483647\nc\nb\na\n", plain, "Yes\n", "100",
-     not_ordered(1, 2)},
+     not_ordered(1, 2), wrong_yes(missing_after(3))},
     {"count_max_no_words", "2147483647\n", plain, "Yes\n", "100", accepted()},
     {"count_beyond_max_reads_nothing_more", "2147483648\nb\na\n", plain, "Yes\n", "100",
      accepted()},
     {"count_twelve_nines", "999999999999\nb\na\n", plain, "Yes\n", "100", accepted()},
     {"count_below_min", "-2147483649\nb\na\n", plain, "Yes\n", "100", accepted()},
     {"count_plus", "+3\nc\nb\na\n", plain, "Yes\n", "100", not_ordered(1, 2)},
-    {"count_leading_zeros", "007\na\nb\nc\nd\ne\nf\na\n", plain, "Yes\n", "100", not_ordered(2, 7)},
-    {"count_runs_into_word", "12abc\nb\n", plain, "Yes\n", "100", not_ordered(1, 3)},
+    {"count_leading_zeros", "007\na\nb\nc\nd\ne\nf\na\n", plain, "Yes\n", "100", not_ordered(2, 7),
+     wrong_yes(puts(1, 'a', 'b') + ", " + puts(2, 'b', 'c') + ", " + puts(3, 'c', 'd') + ", " +
+               puts(4, 'd', 'e') + ", " + puts(5, 'e', 'f') + ", " + puts(6, 'f', 'a'))},
+    {"count_runs_into_word", "12abc\nb\n", plain, "Yes\n", "100", not_ordered(1, 3),
+     wrong_yes(missing_after(2))},
     // The bytes just past '9' and just below '0' end the count: word 1 is ":"
     // or "/", before "b". Read as digits they would make the count 40 or 29.
     {"count_then_colon", "3:\nb\na\n", plain, "Yes\n", "100", not_ordered(2, 3)},
@@ -223,18 +231,23 @@ const verdict_case word_cases[] = {
     {"hundred_equal", "100\n" + times("qq\n", 100), plain, "Yes\n", "100", accepted()},
     {"past_a_hundred", "101\n" + times("b\n", 100) + "a\n", plain, "Yes\n", "100",
      not_ordered(1, 101)},
-    {"prefix_reversed", "2\nba\nb\n", reversed, "Yes\n", "100", not_ordered(1, 2)},
+    {"prefix_reversed", "2\nba\nb\n", reversed, "Yes\n", "100", not_ordered(1, 2),
+     wrong_yes(proper_prefix(1))},
     {"foreign_kept_reversed", "2\nb#\na#\n", reversed, "Yes\n", "100", accepted()},
     {"foreign_kept_reversed_rejects", "2\na#\nb#\n", reversed, "Yes\n", "100", not_ordered(1, 2)},
     // Raw bytes would put "aA" first; translated it is "zA", after "a{".
     {"foreign_among_translated", "3\nzA\nz{\naA\n", reversed, "Yes\n", "100", accepted()},
     {"capital_before_letter", "2\nA\na\n", plain, "Yes\n", "100", accepted()},
-    {"letter_before_capital", "2\na\nA\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"letter_before_capital", "2\na\nA\n", plain, "Yes\n", "100", not_ordered(1, 2),
+     wrong_yes(wrong_bytes(1, 1))},
     {"high_byte_after_letters", "2\nz\n\x80\n", plain, "Yes\n", "100", accepted()},
-    {"high_byte_unsigned", "2\n\x80\nz\n", plain, "Yes\n", "100", not_ordered(1, 2)},
-    {"high_bytes_ordered", "2\n\xFF\n\x80\n", plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"high_byte_unsigned", "2\n\x80\nz\n", plain, "Yes\n", "100", not_ordered(1, 2),
+     wrong_yes(wrong_bytes(1, 1))},
+    {"high_bytes_ordered", "2\n\xFF\n\x80\n", plain, "Yes\n", "100", not_ordered(1, 2),
+     wrong_yes(wrong_bytes(1, 1))},
     {"nul_in_word", "2\na\0b\nab\n"s, plain, "Yes\n", "100", accepted()},
-    {"nul_extends_prefix", "2\na\0\na\n"s, plain, "Yes\n", "100", not_ordered(1, 2)},
+    {"nul_extends_prefix", "2\na\0\na\n"s, plain, "Yes\n", "100", not_ordered(1, 2),
+     wrong_yes(proper_prefix(1))},
     {"long_words",
      [] { return "2\n" + std::string(999'999, 'a') + "b\n" + std::string(1'000'000, 'a'); }, plain,
      "Yes\n", "100", not_ordered(1, 2)},
@@ -242,17 +255,18 @@ const verdict_case word_cases[] = {
      "Yes\n", "100", accepted()},
     {"million_sorted", [] { return million_words(0); }, plain, "Yes\n", "100", accepted()},
     {"million_one_misplaced", [] { return million_words(700'000); }, plain, "Yes\n", "100",
-     not_ordered(300'001, 700'000)},
+     not_ordered(300'001, 700'000),
+     wrong_yes(puts(700'000, 'b', 'd') + ", " + puts(699'999, 'd', 'b'))},
 };
 INSTANTIATE_TEST_SUITE_P(Words, Verdict, testing::ValuesIn(word_cases), case_name);
 
 const verdict_case score_cases[] = {
-    {"empty", "", "No\n", "No\n", "", "\nAccepted\n"s},
-    {"printf_directives", "", "No\n", "No\n", "%s%d%c%%n%", accepted("%s%d%c%%n%")},
-    {"backslashes", "", "No\n", "No\n", "\\n\\t\\\\", accepted("\\n\\t\\\\")},
-    {"words", "", "No\n", "No\n", "full marks: 100 %", accepted("full marks: 100 %")},
-    {"newline_inside", "", "No\n", "No\n", "1\n2", "1\n2\nAccepted\n"s},
-    {"high_bytes", "", "No\n", "No\n", "\xC2\xBD", accepted("\xC2\xBD")},
+    {"empty", none, "No\n", "No\n", "", "\nAccepted\n"s},
+    {"printf_directives", none, "No\n", "No\n", "%s%d%c%%n%", accepted("%s%d%c%%n%")},
+    {"backslashes", none, "No\n", "No\n", "\\n\\t\\\\", accepted("\\n\\t\\\\")},
+    {"words", none, "No\n", "No\n", "full marks: 100 %", accepted("full marks: 100 %")},
+    {"newline_inside", none, "No\n", "No\n", "1\n2", "1\n2\nAccepted\n"s},
+    {"high_bytes", none, "No\n", "No\n", "\xC2\xBD", accepted("\xC2\xBD")},
     {"alphabet_path", "2\na\nb\n", plain, "Yes\n", "7.5", accepted("7.5")},
     {"unused_on_wrong_answer", "", "No\n", "Yes\n", "100", wrong_answer},
     {"unused_on_letter", "1\na\n", "Yes\n", "Yes\n", "%s", unrecognized(0)},
@@ -266,7 +280,7 @@ TEST(Arguments, FewerThanFourPrintUsage) {
   const std::vector<std::vector<std::string>> short_lines = {{}, {no}, {no, no}, {no, no, no}};
   for (const auto &args : short_lines) {
     SCOPED_TRACE(args.size());
-    run_result r = run_checker(build::classic, args);
+    run_result r = run_checker(find_build("classic"), args);
     ASSERT_TRUE(r.setup_failed.empty()) << describe(r);
     EXPECT_TRUE(r.exited && r.status == 2) << describe(r);
     EXPECT_EQ(r.out, "");
@@ -274,35 +288,48 @@ TEST(Arguments, FewerThanFourPrintUsage) {
   }
 }
 
-// The other builds name three arguments; short of them, the usage is a judge
-// error. checker-icpc has its output on stdin all the same.
-TEST(Arguments, FewerThanThreeAreAJudgeError) {
+// The words of a call that are arguments.
+std::size_t argument_count(const call &c) {
+  std::size_t k = 0;
+  for (const std::string &w : c.words)
+    k += w[0] != '<' && w.compare(0, 4, "ENV:") != 0 && w.find('=') == std::string::npos;
+  return k;
+}
+
+// The other builds, short of their main call's arguments, give a judge error
+// whose reason is their usage line, where their judge reads errors but in no
+// file, since the arguments name none. checker-icpc has its output on stdin
+// all the same.
+TEST(Arguments, FewerAreAJudgeError) {
   scratch_dir dir;
   std::string no = dir.put("no", "No\n");
-  const struct {
-    build b;
-    int status;
-    const char *usage;
-  } fronts[] = {
-      {build::icpc, 1, "usage: checker-icpc INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT\n"},
-      {build::cms, 1, "usage: checker-cms INPUT ANSWER OUTPUT [ARG...]\n"},
-      {build::testlib, 3, "usage: checker-testlib INPUT OUTPUT ANSWER [REPORT [ARG...]]\n"},
-  };
   run_options opts;
   opts.in = in_from::file;
   opts.in_path = no;
-  for (const auto &front : fronts)
-    for (std::size_t k = 0; k < 3; k++) {
-      SCOPED_TRACE(std::string(name(front.b)) + " with " + std::to_string(k) + " arguments");
-      run_result r = run_checker(front.b, std::vector<std::string>(k, no), opts);
+  for (const build_info &b : all_builds()) {
+    if (is_classic(b))
+      continue;
+    const form &error = b.calls[0].forms[static_cast<int>(kind::judge_error)];
+    for (std::size_t k = 0; k < argument_count(b.calls[0]); k++) {
+      SCOPED_TRACE(b.name + " with " + std::to_string(k) + " arguments");
+      run_result r = run_checker(b, std::vector<std::string>(k, no), opts);
       ASSERT_TRUE(r.setup_failed.empty()) << describe(r);
-      EXPECT_TRUE(r.exited && r.status == front.status) << describe(r);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, front.usage);
+      EXPECT_TRUE(r.exited && r.status == error.status) << describe(r);
+      std::string usage = "usage: " + b.binary + " ";
+      std::size_t at = r.err.find(usage);
+      ASSERT_NE(at, std::string::npos) << r.err;
+      std::string reason = r.err.substr(at, r.err.find('\n', at) - at);
+      std::string out, err;
+      for (const target &t : error.targets)
+        if (t.where == "out" || t.where == "err")
+          (t.where == "out" ? out : err) = render(t.text, "", "", reason);
+      EXPECT_EQ(r.out, out);
+      EXPECT_EQ(r.err, err);
     }
+  }
 }
 
-// Past the named arguments (SCORE, FEEDBACK_DIR, OUTPUT, REPORT), anything.
+// Past a build's words, anything.
 TEST(Arguments, ExtraIgnored) {
   const verdict_case cases[] = {
       {"accepted", "2\na\nb\n", plain, "Yes\n", "9", accepted("9")},
@@ -313,18 +340,83 @@ TEST(Arguments, ExtraIgnored) {
     files f = put_files(dir, c);
     for (const std::vector<std::string> &extra :
          {std::vector<std::string>{"x"}, {"", f.output, "-h", dir.path()}})
-      for (build b : builds) {
-        SCOPED_TRACE(std::string(c.name) + ", " + name(b) + " with " +
+      for (const build_info &b : all_builds()) {
+        // The call with the most words: after a shorter one, an extra
+        // argument may be one that a longer call names.
+        const call *longest = &b.calls[0];
+        for (const call &other : b.calls)
+          if (other.words.size() > longest->words.size())
+            longest = &other;
+        const call &cl = *longest;
+        SCOPED_TRACE(std::string(c.name) + ", " + cl.shown() + " with " +
                      std::to_string(extra.size()) + " more");
         setup s;
         s.extra = extra;
-        expect_outcome(b, run_build(b, dir, f, c.score, s), outcome_of(b, c), c.score, s);
+        outcome want = outcome_of(b, c);
+        expect_outcome(cl, run_call(cl, dir, f, c.score, s, want.k), want, c.score, s);
       }
   }
 }
 
-// Against the pairwise loop over words translated through the alphabet's
-// positions, on many small random lists; split in parts that run side by side.
+// Each byte's rank under an alphabet: a letter 'a' plus its position, any
+// other byte itself.
+std::string translated(const std::string &alphabet, const std::string &w) {
+  unsigned char rank[256];
+  for (int c = 0; c < 256; c++)
+    rank[c] = static_cast<unsigned char>(c);
+  for (int p = 0; p < 26; p++)
+    rank[static_cast<unsigned char>(alphabet[p])] = static_cast<unsigned char>('a' + p);
+  std::string t;
+  for (unsigned char c : w)
+    t += static_cast<char>(rank[c]);
+  return t;
+}
+
+bool greater(const std::string &a, const std::string &b) {
+  return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
+// The pairwise loop's verdict on words 1 to n (missing ones empty).
+std::string pairwise(const std::string &alphabet, const std::vector<std::string> &file_words,
+                     int n) {
+  std::vector<std::string> t(std::max(n, 0) + 1);
+  for (int i = 1; i <= n && i <= static_cast<int>(file_words.size()); i++)
+    t[i] = translated(alphabet, file_words[i - 1]);
+  for (int i = 1; i < n; i++)
+    for (int j = i + 1; j <= n; j++)
+      if (greater(t[i], t[j]))
+        return not_ordered(i, j);
+  return accepted();
+}
+
+// The first alphabet, lowest letter first, that orders words that use only
+// the letters of few, or "" for none: each order of those letters merged,
+// lowest first, with the others, the least of those that order the words.
+std::string first_alphabet(std::string few, const std::vector<std::string> &file_words, int n) {
+  std::sort(few.begin(), few.end());
+  std::string best;
+  do {
+    std::string alphabet;
+    std::size_t next = 0;
+    for (char c : abc) {
+      if (few.find(c) != std::string::npos)
+        continue;
+      while (next < few.size() && few[next] < c)
+        alphabet += few[next++];
+      alphabet += c;
+    }
+    alphabet += few.substr(next);
+    if (pairwise(alphabet, file_words, n) == accepted() && (best.empty() || alphabet < best))
+      best = alphabet;
+  } while (std::next_permutation(few.begin(), few.end()));
+  return best;
+}
+
+// Against the pairwise loop under the output's alphabet, and whether any
+// alphabet orders the words against every order of the letters they use,
+// on many small random lists; split in parts that run side by side.
 class WordOrder : public testing::TestWithParam<int> {};
 
 TEST_P(WordOrder, MatchesPairwiseLoop) {
@@ -335,24 +427,6 @@ TEST_P(WordOrder, MatchesPairwiseLoop) {
     std::string alphabet = abc;
     for (int i = 25; i > 0; i--)
       std::swap(alphabet[i], alphabet[pick(i + 1)]);
-    unsigned char rank[256];
-    for (int c = 0; c < 256; c++)
-      rank[c] = static_cast<unsigned char>(c);
-    for (int p = 0; p < 26; p++)
-      rank[static_cast<unsigned char>(alphabet[p])] = static_cast<unsigned char>('a' + p);
-
-    auto translated = [&](const std::string &w) {
-      std::string t;
-      for (unsigned char c : w)
-        t += static_cast<char>(rank[c]);
-      return t;
-    };
-    auto greater = [](const std::string &a, const std::string &b) {
-      return std::lexicographical_compare(
-          b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-          });
-    };
 
     std::vector<std::string> file_words(pick(12));
     for (auto &w : file_words) {
@@ -365,7 +439,7 @@ TEST_P(WordOrder, MatchesPairwiseLoop) {
     if (pick(2) && !file_words.empty()) {
       std::sort(file_words.begin(), file_words.end(),
                 [&](const std::string &a, const std::string &b) {
-                  return greater(translated(b), translated(a));
+                  return greater(translated(alphabet, b), translated(alphabet, a));
                 });
       if (pick(2))
         std::swap(file_words[pick(file_words.size())], file_words[pick(file_words.size())]);
@@ -375,23 +449,27 @@ TEST_P(WordOrder, MatchesPairwiseLoop) {
       input += w + (pick(2) ? "\n" : " \t");
     int n = static_cast<int>(file_words.size()) + static_cast<int>(pick(6)) - 2;
     input = std::to_string(n) + "\n" + input;
-
-    std::vector<std::string> t(std::max(n, 0) + 1);
-    for (int i = 1; i <= n && i <= static_cast<int>(file_words.size()); i++)
-      t[i] = translated(file_words[i - 1]);
-    std::string want = accepted();
-    for (int i = 1; i < n && want == accepted(); i++)
-      for (int j = i + 1; j <= n; j++)
-        if (greater(t[i], t[j])) {
-          want = not_ordered(i, j);
-          break;
-        }
+    std::string want = pairwise(alphabet, file_words, n);
+    std::string first = first_alphabet(alphabet.substr(0, 3), file_words, n);
 
     SCOPED_TRACE("round " + std::to_string(round) + ", input:\n" + input);
     setup s;
     s.pipe = round & 1;
-    s.report = round & 2;
-    expect_case({"", input, out(alphabet), "Yes\n", "100", want}, s);
+    s.pick = round / 2;
+    // An answer of Yes is checked by the judge builds too, and No with it.
+    if (!first.empty())
+      expect_case({"", input, out(alphabet), "Yes\n", "100", want}, s);
+    expect_case({"", input, out(alphabet), "No\n", "100", wrong_answer,
+                 first.empty() ? "" : wrong_no(first)},
+                s);
+    if (first.empty()) {
+      scratch_dir dir;
+      const call &classic = find_build("classic").calls[0];
+      verdict_case c{"", input, out(alphabet), "Yes\n", "100", want};
+      outcome o = outcome_of(*classic.build, c);
+      expect_outcome(classic, run_call(classic, dir, put_files(dir, c), "100", s, o.k), o, "100",
+                     s);
+    }
     if (HasFailure())
       break;
   }
@@ -427,10 +505,12 @@ TEST(Examples, EachGivesItsExpectedVerdict) {
       c.reason = line.substr(0, line.size() - 1);
     }
     files f{at + "input", at + "output", at + "answer"};
-    for (build b : builds) {
-      SCOPED_TRACE(name(b));
-      expect_outcome(b, run_build(b, dir, f, c.score), outcome_of(b, c), c.score);
-    }
+    for (const build_info &b : all_builds())
+      for (const call &cl : b.calls) {
+        SCOPED_TRACE(cl.shown());
+        outcome want = outcome_of(b, c);
+        expect_outcome(cl, run_call(cl, dir, f, c.score, {}, want.k), want, c.score);
+      }
   }
 }
 

@@ -16,7 +16,7 @@ const std::string no_token = "the answer file holds no token";
 
 // One run down each path to a verdict, and to a judge error.
 const verdict_case each_verdict[] = {
-    {"accepted_no", "", "No\n", "No\n", "100", accepted()},
+    {"accepted_no", none, "No\n", "No\n", "100", accepted()},
     {"accepted_alphabet", "2\na\nb\n", plain, yes, "100", accepted()},
     {"wrong_answer", "", "No\n", yes, "100", wrong_answer},
     {"unrecognized_letter", "", yes, yes, "100", unrecognized(0)},
@@ -39,18 +39,18 @@ class LostVerdict : public testing::TestWithParam<out_to> {};
 
 TEST_P(LostVerdict, ExitStatusStays) {
   for (const auto &c : each_verdict)
-    for (build b : builds)
+    for (const build_info &b : all_builds())
       for (bool both : {false, true}) {
-        SCOPED_TRACE(std::string(c.name) + ", " + name(b) + (both ? ", stderr lost too" : ""));
+        const call &cl = b.calls[0];
+        SCOPED_TRACE(std::string(c.name) + ", " + cl.shown() + (both ? ", stderr lost too" : ""));
         scratch_dir dir;
         setup s;
         s.opts.out = GetParam();
-        if (both) {
+        if (both)
           s.opts.err = GetParam();
-          s.report = false;
-        }
-        expect_outcome(b, run_build(b, dir, put_files(dir, c), c.score, s), outcome_of(b, c),
-                       c.score, s);
+        outcome want = outcome_of(b, c);
+        expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, s, want.k), want, c.score,
+                       s);
       }
 }
 
@@ -67,91 +67,103 @@ INSTANTIATE_TEST_SUITE_P(Stdout, LostVerdict,
                            }
                          });
 
-// FEEDBACK_DIR with a trailing slash, a message file left by an earlier run,
-// and testlib's report on stderr for want of REPORT.
-TEST(Place, WhereTheMessageGoes) {
-  setup slash, stale, no_report;
-  slash.slash = true;
+// Whether a call writes files in DIR for some outcome.
+bool writes_files(const call &c) {
+  for (const form &f : c.forms)
+    for (const target &t : f.targets)
+      if (t.where != "out" && t.where != "err")
+        return true;
+  return false;
+}
+
+// Files left by an earlier run, longer than what replaces them.
+TEST(Place, StaleFilesReplaced) {
+  setup stale;
   stale.stale = true;
-  no_report.report = false;
-  const struct {
-    const char *what;
-    build b;
-    const setup &s;
-  } places[] = {
-      {"FEEDBACK_DIR/", build::icpc, slash},
-      {"stale judgemessage.txt", build::icpc, stale},
-      {"stale REPORT", build::testlib, stale},
-      {"no REPORT", build::testlib, no_report},
-  };
-  for (const auto &p : places)
-    for (const auto &c : each_verdict) {
-      SCOPED_TRACE(std::string(p.what) + ", " + c.name);
-      scratch_dir dir;
-      expect_outcome(p.b, run_build(p.b, dir, put_files(dir, c), c.score, p.s), outcome_of(p.b, c),
-                     c.score, p.s);
+  for (const build_info &b : all_builds())
+    for (const call &cl : b.calls) {
+      if (!writes_files(cl))
+        continue;
+      for (const auto &c : each_verdict) {
+        SCOPED_TRACE(cl.shown() + ", " + c.name);
+        scratch_dir dir;
+        outcome want = outcome_of(b, c);
+        expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, stale, want.k), want,
+                       c.score, stale);
+      }
     }
 }
 
-// A feedback folder or a report that cannot be written loses the message,
-// never the exit status, and nothing is written elsewhere in its stead.
+// A DIR that cannot be written loses the files, never the exit status, and
+// nothing is written elsewhere in their stead.
 TEST(Place, CannotBeWritten) {
   enum { missing, not_a_folder, unwritable };
   for (int kind : {missing, not_a_folder, unwritable})
-    for (build b : {build::icpc, build::testlib})
-      for (const auto &c : each_verdict) {
-        SCOPED_TRACE(std::string(kind == missing        ? "missing folder"
-                                 : kind == not_a_folder ? "a file for the folder"
-                                                        : "unwritable folder") +
-                     ", " + name(b) + ", " + c.name);
-        scratch_dir dir;
-        files f = put_files(dir, c);
-        setup s;
-        std::string folder = dir.at("place");
-        if (kind == not_a_folder)
-          write_file(folder, "");
-        if (kind == unwritable) {
-          ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
-          ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-          if (geteuid() == 0) {
-            ASSERT_TRUE(drop_to_nobody(dir, s));
+    for (const build_info &b : all_builds())
+      for (const call &cl : b.calls) {
+        if (!writes_files(cl))
+          continue;
+        for (const auto &c : each_verdict) {
+          SCOPED_TRACE(std::string(kind == missing        ? "missing folder"
+                                   : kind == not_a_folder ? "a file for the folder"
+                                                          : "unwritable folder") +
+                       ", " + cl.shown() + ", " + c.name);
+          scratch_dir dir;
+          files f = put_files(dir, c);
+          setup s;
+          std::string folder = dir.at("place");
+          if (kind == not_a_folder)
+            write_file(folder, "");
+          if (kind == unwritable) {
+            ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+            if (geteuid() == 0) {
+              ASSERT_TRUE(drop_to_nobody(dir, s));
+            }
           }
-        }
-        s.place = b == build::icpc ? folder : folder + "/report";
-        judged j = run_build(b, dir, f, c.score, s);
-        if (s.opts.as_nobody && !j.run.setup_failed.empty())
-          GTEST_SKIP() << "cannot run as nobody: " << describe(j.run);
-        expect_outcome(b, j, outcome_of(b, c), c.score, s);
-        struct stat st;
-        if (kind == missing) {
-          EXPECT_NE(stat(folder.c_str(), &st), 0);
-        } else if (kind == not_a_folder) {
-          EXPECT_EQ(read_file(folder), "");
-        } else {
-          EXPECT_EQ(folder_files(folder), std::vector<std::string>{});
+          s.place = folder;
+          outcome want = outcome_of(b, c);
+          judged j = run_call(cl, dir, f, c.score, s, want.k);
+          if (s.opts.as_nobody && !j.run.setup_failed.empty())
+            GTEST_SKIP() << "cannot run as nobody: " << describe(j.run);
+          expect_outcome(cl, j, want, c.score, s);
+          struct stat st;
+          if (kind == missing) {
+            EXPECT_NE(stat(folder.c_str(), &st), 0);
+          } else if (kind == not_a_folder) {
+            EXPECT_EQ(read_file(folder), "");
+          } else {
+            EXPECT_EQ(folder_files(folder), std::vector<std::string>{});
+          }
         }
       }
 }
 
-// checker-icpc stops reading its standard input once the verdict is settled:
-// the rest of a long output left in the pipe neither hangs the run nor ends
-// it badly.
+// A build that reads the output on standard input stops once the verdict is
+// settled: the rest of a long output left in the pipe neither hangs the run
+// nor ends it badly.
 TEST(OutputPipe, LeftUnread) {
   const std::string ten_million(10'000'000, 'Y');
   const verdict_case cases[] = {
       {"settled_by_the_first_bytes", "2\na\nb\n", ten_million + "\n" + abc, yes, "100",
        wrong_answer},
-      {"no_then_megabytes", "", "No\n" + ten_million, "No\n", "100", accepted()},
+      {"no_then_megabytes", none, "No\n" + ten_million, "No\n", "100", accepted()},
       {"never_read", "", ten_million, "", "100", wrong_answer, no_token},
   };
   setup s;
   s.pipe = true;
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    scratch_dir dir;
-    expect_outcome(build::icpc, run_build(build::icpc, dir, put_files(dir, c), c.score, s),
-                   outcome_of(build::icpc, c), c.score, s);
-  }
+  for (const build_info &b : all_builds())
+    for (const call &cl : b.calls) {
+      if (std::find(cl.words.begin(), cl.words.end(), "<OUTPUT") == cl.words.end())
+        continue;
+      for (const auto &c : cases) {
+        SCOPED_TRACE(cl.shown() + ", " + c.name);
+        scratch_dir dir;
+        outcome want = outcome_of(b, c);
+        expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, s, want.k), want, c.score,
+                       s);
+      }
+    }
 }
 
 enum class bad { none, missing, empty_path, directory, unreadable };
@@ -226,13 +238,13 @@ TEST_P(BadPath, Exact) {
   scratch_dir dir;
   files f = put_files(dir, c.files);
   setup s;
-  // checker-icpc's output is its standard input: for a missing file none
-  // at all, for an unreadable one a descriptor open for writing only.
-  run_options icpc;
-  icpc.in = c.output == bad::missing || c.output == bad::empty_path ? in_from::closed
-            : c.output == bad::unreadable                           ? in_from::write_only
-                                                                    : in_from::file;
-  icpc.in_path = f.output;
+  // An output on standard input: for a missing file none at all, for an
+  // unreadable one a descriptor open for writing only.
+  run_options stdin_output;
+  stdin_output.in = c.output == bad::missing || c.output == bad::empty_path ? in_from::closed
+                    : c.output == bad::unreadable                           ? in_from::write_only
+                                                                            : in_from::file;
+  stdin_output.in_path = f.output;
   const std::pair<bad, std::string *> roles[] = {
       {c.input, &f.input}, {c.output, &f.output}, {c.answer, &f.answer}};
   int k = 0;
@@ -258,19 +270,22 @@ TEST_P(BadPath, Exact) {
     }
   }
   if (c.output == bad::directory)
-    icpc.in_path = f.output;
-  for (build b : builds) {
-    SCOPED_TRACE(name(b));
-    setup bs = s;
-    if (b == build::icpc && c.output != bad::none) {
-      icpc.as_nobody = s.opts.as_nobody;
-      bs.opts = icpc;
+    stdin_output.in_path = f.output;
+  for (const build_info &b : all_builds())
+    for (const call &cl : b.calls) {
+      SCOPED_TRACE(cl.shown());
+      setup bs = s;
+      if (c.output != bad::none &&
+          std::find(cl.words.begin(), cl.words.end(), "<OUTPUT") != cl.words.end()) {
+        stdin_output.as_nobody = s.opts.as_nobody;
+        bs.opts = stdin_output;
+      }
+      outcome want = outcome_of(b, c.files);
+      judged j = run_call(cl, dir, f, c.files.score, bs, want.k);
+      if (bs.opts.as_nobody && !j.run.setup_failed.empty())
+        GTEST_SKIP() << "cannot run the checker as nobody: " << describe(j.run);
+      expect_outcome(cl, j, want, c.files.score, bs);
     }
-    judged j = run_build(b, dir, f, c.files.score, bs);
-    if (bs.opts.as_nobody && !j.run.setup_failed.empty())
-      GTEST_SKIP() << "cannot run the checker as nobody: " << describe(j.run);
-    expect_outcome(b, j, outcome_of(b, c.files), c.files.score, bs);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadPath, testing::ValuesIn(bad_path_cases),
@@ -281,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPath, testing::ValuesIn(bad_path_cases),
 // Each file is read from its first byte, whatever role it had before.
 TEST(SamePath, AllThreeRoles) {
   const verdict_case cases[] = {
-      {"no", "No\nb\na\n", "", "", "100", accepted()},
+      // Count "No" reads as 0: no words, which any alphabet orders.
+      {"no", "No\nb\na\n", "", "", "100", accepted(), wrong_no(abc)},
       // Count "Yes" reads as 0.
       {"alphabet", "Yes " + abc + "\nb a\n", "", "", "100", accepted()},
       // Count 3: the alphabet, b, a; the answer's alphabet fails on them.
@@ -291,9 +307,11 @@ TEST(SamePath, AllThreeRoles) {
   for (const auto &c : cases) {
     scratch_dir dir;
     std::string path = dir.put("all", c.input());
-    for (build b : builds) {
-      SCOPED_TRACE(std::string(c.name) + ", " + name(b));
-      expect_outcome(b, run_build(b, dir, {path, path, path}, c.score), outcome_of(b, c), c.score);
+    for (const build_info &b : all_builds()) {
+      const call &cl = b.calls[0];
+      SCOPED_TRACE(std::string(c.name) + ", " + cl.shown());
+      outcome want = outcome_of(b, c);
+      expect_outcome(cl, run_call(cl, dir, {path, path, path}, c.score, {}, want.k), want, c.score);
     }
   }
 }
@@ -302,13 +320,14 @@ TEST(SamePath, AllThreeRoles) {
 // address space (they reserve terabytes) and have nothing to show there;
 // the others must judge a small test in it.
 bool sanitizer_builds(const setup &s) {
-  for (build b : builds) {
-    SCOPED_TRACE(name(b));
+  for (const build_info &b : all_builds()) {
+    const call &cl = b.calls[0];
+    SCOPED_TRACE(cl.shown());
     scratch_dir dir;
-    judged j = run_build(b, dir, put_files(dir, each_verdict[1]), "100", s);
+    judged j = run_call(cl, dir, put_files(dir, each_verdict[1]), "100", s);
     if (j.run.err.find("Sanitizer") != std::string::npos)
       return true;
-    expect_outcome(b, j, outcome_of(b, each_verdict[1]), "100", s);
+    expect_outcome(cl, j, outcome_of(b, each_verdict[1]), "100", s);
   }
   return false;
 }
@@ -350,12 +369,13 @@ TEST_F(Memory, GibibyteOutputInSmallAddressSpace) {
   // The same file where the answer expects another token: nothing more is read.
   files other = f;
   other.answer = dir.put("answer2", "Ye");
-  for (build b : builds) {
-    SCOPED_TRACE(name(b));
-    expect_outcome(b, run_build(b, dir, f, "100", s), classic_outcome(unrecognized('a'), "100"),
-                   "100", s);
-    expect_outcome(b, run_build(b, dir, other, "100", s), classic_outcome(wrong_answer, "100"),
-                   "100", s);
+  for (const build_info &b : all_builds()) {
+    const call &cl = b.calls[0];
+    SCOPED_TRACE(cl.shown());
+    expect_outcome(cl, run_call(cl, dir, f, "100", s, kind::rejected),
+                   classic_outcome(unrecognized('a'), "100"), "100", s);
+    expect_outcome(cl, run_call(cl, dir, other, "100", s, kind::rejected),
+                   classic_outcome(wrong_answer, "100"), "100", s);
   }
   unlink(f.output.c_str());
 }
@@ -371,11 +391,12 @@ TEST_F(Memory, SetterFileTooBigToHold) {
   ASSERT_FALSE(HasFatalFailure());
   std::string input = dir.put("input", "2\na\nb\n"), output = dir.put("output", plain),
               answer = dir.put("answer", yes);
-  const outcome oom{outcome::judge_error, "out of memory while holding a setter's file"};
-  for (build b : builds)
+  const outcome oom{kind::judge_error, "out of memory while holding a setter's file"};
+  for (const build_info &b : all_builds())
     for (const files &f : {files{big_input, output, answer}, files{input, output, big_answer}}) {
-      SCOPED_TRACE(std::string(name(b)) + (f.input == big_input ? ", big input" : ", big answer"));
-      expect_outcome(b, run_build(b, dir, f, "100", s), oom, "100", s);
+      const call &cl = b.calls[0];
+      SCOPED_TRACE(cl.shown() + (f.input == big_input ? ", big input" : ", big answer"));
+      expect_outcome(cl, run_call(cl, dir, f, "100", s, oom.k), oom, "100", s);
     }
 }
 

@@ -1,7 +1,7 @@
 // The setter's answer against the input, before the contestant's output: in
-// the builds other than the classic one, an answer alphabet that fails, or an
-// answer of No against an output whose alphabet orders the words, is a judge
-// error. The classic build judges the same files as ever.
+// the builds other than the classic one, an answer alphabet that fails, or a
+// verdict token that the words contradict, is a judge error. The classic
+// build judges the same files as ever.
 #include "e2e.h"
 
 namespace {
@@ -22,7 +22,7 @@ const verdict_case answer_alphabet_cases[] = {
     {"passes_output_alphabet_fails", sorted, out(zyx), out(abc), "100", not_ordered(1, 2)},
     {"passes_output_verdict_differs", sorted, "No\n", out(abc), "100", wrong_answer},
     {"third_token_unread", sorted, plain, out(abc) + "#\n", "100", accepted()},
-    {"after_no_unread", sorted, "No\n", "No\n#\n", "100", accepted()},
+    {"after_no_unread", none, "No\n", "No\n#\n", "100", accepted()},
     {"words_out_of_order", "2\nb\na\n", out(zyx), out(abc), "100", accepted(),
      answer_fault(not_ordered(1, 2))},
     {"position_past_25", sorted, plain, out(abc + "a"), "100", accepted(),
@@ -59,27 +59,61 @@ const verdict_case answer_alphabet_cases[] = {
 INSTANTIATE_TEST_SUITE_P(AnswerAlphabet, Guard, testing::ValuesIn(answer_alphabet_cases),
                          case_name);
 
-const std::string no_but_orders = "the answer says No, but the output's alphabet orders the words";
-
 // 4 KiB, the reader's first read: a verdict token longer than that ends in a
-// later read, and the token after it is the one judged.
+// later read.
 const std::string first_read(4096, 'Y');
 
-// An answer of No against an output with another verdict token: the token
-// after it is checked as an alphabet. Failing, by any check, it is the plain
-// wrong answer.
-const verdict_case no_answer_cases[] = {
-    {"output_alphabet_orders_no_words", "", out(zyx), "No\n", "100", wrong_answer, no_but_orders},
-    {"output_verdict_case_differs", sorted, "no\n" + abc, "No\n", "100", wrong_answer,
-     no_but_orders},
-    {"output_alphabet_out_of_order", "2\nb\na\n", plain, "No\n", "100", wrong_answer},
-    {"output_alphabet_unrecognized", sorted, out(abc + "#"), "No\n", "100", wrong_answer},
-    {"output_alphabet_past_25", sorted, out(abc + std::string(100000, 'c')), "No\n", "100",
+// The answer's verdict token against the words themselves, whatever the
+// output says: No where an alphabet orders them, the alphabet taken lowest
+// letter first, or another token where none does, with why.
+const verdict_case verdict_token_cases[] = {
+    {"no_right", none, "No\n", "No\n", "100", accepted()},
+    {"no_right_output_alphabet", none, plain, "No\n", "100", wrong_answer},
+    {"no_right_output_long_verdict", none, first_read + "#\n" + abc + "\n", "No\n", "100",
      wrong_answer},
-    {"long_verdict_then_alphabet", sorted, first_read + "#\n" + abc + "\n", "No\n", "100",
-     wrong_answer, no_but_orders},
-    {"long_verdict_then_junk", sorted, first_read + abc + "\n#\n", "No\n", "100", wrong_answer},
+    {"no_wrong_output_no", sorted, "No\n", "No\n", "100", accepted(), wrong_no(abc)},
+    {"no_wrong_output_alphabet", sorted, plain, "No\n", "100", wrong_answer, wrong_no(abc)},
+    {"no_wrong_output_bad_alphabet", sorted, out(abc + "#"), "No\n", "100", wrong_answer,
+     wrong_no(abc)},
+    {"no_wrong_no_words", "", "No\n", "No\n", "100", accepted(), wrong_no(abc)},
+    {"no_wrong_lowest_letter_first", "3\nz\ny\nx\n", "No\n", "No\n", "100", accepted(),
+     wrong_no("abcdefghijklmnopqrstuvwzyx")},
+    {"yes_right", sorted, plain, yes, "100", accepted()},
+    {"yes_right_output_no", sorted, "No\n", yes, "100", wrong_answer},
+    {"yes_wrong_cycle", "4\nd\nc\nc\nd\n", plain, yes, "100", not_ordered(1, 2),
+     wrong_yes(puts(3, 'c', 'd') + ", " + puts(1, 'd', 'c'))},
+    {"yes_wrong_prefix", "3\na\nbc\nb\n", "No\n", yes, "100", wrong_answer,
+     wrong_yes(proper_prefix(2))},
+    {"yes_wrong_foreign_byte", "2\nb\nB\n", plain, yes, "100", not_ordered(1, 2),
+     wrong_yes(wrong_bytes(1, 1))},
+    {"yes_wrong_missing_words", "3\na\n", plain, yes, "100", not_ordered(1, 2),
+     wrong_yes(missing_after(1))},
+    {"cycle_past_the_first_pair", "5\nb\na\nc\nb\nazz\n", plain, yes, "100", not_ordered(1, 2),
+     wrong_yes(puts(2, 'a', 'c') + ", " + puts(3, 'c', 'b') + ", " + puts(1, 'b', 'a'))},
+    // The right answers of the same shapes.
+    {"no_right_cycle", "4\nd\nc\nc\nd\n", "No\n", "No\n", "100", accepted()},
+    {"no_right_foreign_byte", "2\nb\nB\n", "No\n", "No\n", "100", accepted()},
+    {"no_right_missing_words", "3\na\n", "No\n", "No\n", "100", accepted()},
+    {"yes_right_foreign_bytes_in_order", "3\nB\nb\n{\n", plain, yes, "100", accepted()},
+    {"yes_right_prefix_first", "2\nb\nbc\n", plain, yes, "100", accepted()},
+    {"yes_right_count_zero", "0\nb\na\nb\n", plain, yes, "100", accepted()},
+    // Any token but No claims an alphabet, and is named as it stands.
+    {"other_token_wrong", none, "Possible\n", "Possible\n", "100", unrecognized(0),
+     wrong_yes(proper_prefix(1), "Possible")},
+    {"nope_is_not_no", sorted, "Nope\n" + abc, "Nope\n", "100", accepted()},
+    {"nope_wrong", none, "Nope\n", "Nope\n", "100", unrecognized(0),
+     wrong_yes(proper_prefix(1), "Nope")},
+    {"token_bytes_escaped", none, "Y\x01s\n", "Y\x01s\n", "100", unrecognized(0),
+     wrong_yes(proper_prefix(1), "Y\\x01s")},
+    {"long_token_cut", none, std::string(100, 'Y') + "\n", std::string(100, 'Y') + "\n", "100",
+     unrecognized(0), wrong_yes(proper_prefix(1), std::string(40, 'Y') + "...")},
+    // The answer's alphabet is checked first, and a passing one shows that
+    // the words can be ordered.
+    {"answer_alphabet_first", none, plain, out(abc), "100", not_ordered(1, 2),
+     answer_fault(not_ordered(1, 2))},
+    {"answer_alphabet_after_long_space", sorted, plain, yes + std::string(300000, ' ') + "#\n",
+     "100", accepted(), "the answer's alphabet: Wrong dictionary - unrecognized letter #"},
 };
-INSTANTIATE_TEST_SUITE_P(NoAnswer, Guard, testing::ValuesIn(no_answer_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(VerdictToken, Guard, testing::ValuesIn(verdict_token_cases), case_name);
 
 } // namespace

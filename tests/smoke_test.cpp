@@ -12,10 +12,11 @@ TEST(Smoke, EachBuildJudgesATest) {
   setup s;
   // A slow build given CHECKER_TIMEOUT gets that here too.
   s.opts.timeout = std::getenv("CHECKER_TIMEOUT") ? 0 : 2;
-  for (build b : builds) {
+  for (const build_info &b : all_builds()) {
     SCOPED_TRACE(checker_path(b));
     scratch_dir dir;
-    expect_outcome(b, run_build(b, dir, put_files(dir, c), c.score, s), outcome_of(b, c), c.score,
+    const call &cl = b.calls[0];
+    expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, s), outcome_of(b, c), c.score,
                    s);
   }
 }

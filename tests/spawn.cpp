@@ -1,5 +1,7 @@
 #include "spawn.h"
 
+#include "builds.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -103,23 +105,16 @@ double deadline_of(const run_options &opts) {
 
 } // namespace
 
-const char *name(build b) {
-  switch (b) {
-  case build::classic:
-    return "checker";
-  case build::icpc:
-    return "checker-icpc";
-  case build::cms:
-    return "checker-cms";
-  case build::testlib:
-    return "checker-testlib";
-  }
-  return "?";
-}
-
-std::string checker_path(build b) {
+std::string checker_path(const build_info &b) {
   const char *env = std::getenv("CHECKER_DIR");
-  return std::string(env && *env ? env : CHECKER_DIR_DEFAULT) + "/" + name(b);
+  std::string dir = env && *env ? env : CHECKER_DIR_DEFAULT;
+  // Absolute: a run may start in another working folder.
+  if (dir[0] != '/') {
+    char here[4096];
+    if (getcwd(here, sizeof here))
+      dir = std::string(here) + "/" + dir;
+  }
+  return dir + "/" + b.binary;
 }
 
 run_result run_program(const std::string &path, const std::vector<std::string> &args,
@@ -131,6 +126,13 @@ run_result run_program(const std::string &path, const std::vector<std::string> &
   for (auto &a : copy)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char *> envp;
+  for (char **e = environ; *e; e++)
+    envp.push_back(*e);
+  std::vector<std::string> added = opts.env;
+  for (auto &e : added)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   run_result r;
   r.deadline = deadline_of(opts);
@@ -195,7 +197,9 @@ run_result run_program(const std::string &path, const std::vector<std::string> &
     }
     if (opts.as_nobody && (setgroups(0, nullptr) || setgid(gid) || setuid(uid)))
       child_failed(report[1], 'd');
-    execve(argv[0], argv.data(), environ);
+    if (!opts.cwd.empty() && chdir(opts.cwd.c_str()))
+      child_failed(report[1], 'c');
+    execve(argv[0], argv.data(), envp.data());
     child_failed(report[1], 'e');
   }
   setpgid(pid, pid);
@@ -269,7 +273,10 @@ run_result run_program(const std::string &path, const std::vector<std::string> &
     r.signal = WTERMSIG(wstatus);
   }
   if (got == static_cast<ssize_t>(sizeof msg)) {
-    r.setup_failed = msg[0] == 'd' ? "drop" : msg[0] == 'l' ? "rlimit" : "exec";
+    r.setup_failed = msg[0] == 'd'   ? "drop"
+                     : msg[0] == 'l' ? "rlimit"
+                     : msg[0] == 'c' ? "cwd"
+                                     : "exec";
     std::memcpy(&r.setup_errno, msg + 1, sizeof(int));
   }
   return r;

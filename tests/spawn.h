@@ -5,12 +5,10 @@
 #include <sys/resource.h>
 #include <vector>
 
-// The four builds, each one binary in the folder $CHECKER_DIR (by default the
-// build's own).
-enum class build { classic, icpc, cms, testlib };
-inline constexpr build builds[] = {build::classic, build::icpc, build::cms, build::testlib};
-const char *name(build b); // its file name: checker, checker-icpc, ...
-std::string checker_path(build b);
+struct build_info;
+
+// A build's binary, in the folder $CHECKER_DIR (by default the build's own).
+std::string checker_path(const build_info &b);
 
 // Where one of the child's output streams goes.
 enum class out_to {
@@ -33,8 +31,10 @@ struct run_options {
   out_to out = out_to::capture, err = out_to::capture;
   in_from in = in_from::null;
   std::string in_path, in_bytes;
-  rlim_t address_space = 0; // RLIMIT_AS of the child; 0 leaves it alone
-  bool as_nobody = false;   // drop to the user nobody before exec
+  std::string cwd;              // the child's working folder; "" leaves it
+  std::vector<std::string> env; // NAME=VALUE, added to the environment
+  rlim_t address_space = 0;     // RLIMIT_AS of the child; 0 leaves it alone
+  bool as_nobody = false;       // drop to the user nobody before exec
   // Seconds before the child is killed as hung; 0 takes $CHECKER_TIMEOUT,
   // else 10.
   double timeout = 0;
@@ -58,7 +58,7 @@ struct run_result {
 run_result run_program(const std::string &path, const std::vector<std::string> &args,
                        const run_options &opts = {});
 
-inline run_result run_checker(build b, const std::vector<std::string> &args,
+inline run_result run_checker(const build_info &b, const std::vector<std::string> &args,
                               const run_options &opts = {}) {
   return run_program(checker_path(b), args, opts);
 }

@@ -1,0 +1,37 @@
+// Judges one test as a HUSTOJ special judge: checker-hustoj INPUT ANSWER
+// OUTPUT. Exit 0 accepted, 1 rejected, with "Accepted" or the message on
+// stdout and on stderr. HUSTOJ has no judge error: exit 3, with the reason
+// on both, reads there as a runtime error.
+#include "guard.h"
+#include "put.h"
+#include "sys.h"
+#include "verdict.h"
+
+#include <new>
+
+namespace {
+
+int tell(int status, std::string_view text) {
+  put(1, {text, "\n"});
+  put(2, {text, "\n"});
+  return status;
+}
+
+int told(bool accepted, std::string_view, std::string_view message) {
+  return accepted ? tell(0, "Accepted") : tell(1, message);
+}
+
+int failed(std::string_view reason) { return tell(3, reason); }
+
+const convention hustoj = {true, told, failed};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  std::set_new_handler(out_of_memory);
+  speak(hustoj);
+  binary_streams();
+  if (argc < 4)
+    judge_error("usage: checker-hustoj INPUT ANSWER OUTPUT");
+  judge_guarded(argv[1], argv[2], open_read(argv[3]));
+}

@@ -1,0 +1,16 @@
+// Writing where a judge reads: a descriptor, or a file whose whole content
+// the text becomes. What a write does is never looked at: a verdict that
+// cannot be written still ends the run with its exit status. Nothing is
+// allocated, so that running out of memory can still be told.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+using pieces = std::initializer_list<std::string_view>;
+
+// Writes the pieces to fd, in one call where it can.
+void put(int fd, pieces text);
+
+// Makes the pieces the content of the file at path, created when missing.
+void put_file(const char *path, pieces text);

@@ -1,0 +1,164 @@
+#include "exists.h"
+
+#include "../frame/scan.h"
+#include "alphabet.h"
+#include "words.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// forced[x][y]: the first i whose words i and i + 1 put letter x before
+// letter y; 0 when none does.
+int forced[26][26];
+
+// The first i whose words i and i + 1 are out of order whatever the
+// alphabet, 0 when none are, and why.
+int fixed;
+enum class fault { prefix, missing, bytes } why;
+std::size_t fixed_at; // bytes: where the words first differ, from 1
+
+// Where a byte can rank: a letter anywhere within 'a' to 'z', any other
+// byte as itself.
+bool surely_after(unsigned char x, unsigned char y) {
+  if (is_letter(x))
+    return y < 'a';
+  if (is_letter(y))
+    return x > 'z';
+  return x > y;
+}
+
+// Words i and i + 1; false when no alphabet orders them.
+bool settle(std::string_view a, std::string_view b, int i) {
+  std::size_t p = first_difference(a, b);
+  if (p == b.size()) {
+    if (p == a.size())
+      return true;
+    why = fault::prefix;
+  } else if (p == a.size()) {
+    return true;
+  } else {
+    auto x = static_cast<unsigned char>(a[p]), y = static_cast<unsigned char>(b[p]);
+    if (is_letter(x) && is_letter(y)) {
+      int &first = forced[x - 'a'][y - 'a'];
+      if (!first)
+        first = i;
+      return true;
+    }
+    if (!surely_after(x, y))
+      return true;
+    why = fault::bytes;
+    fixed_at = p + 1;
+  }
+  fixed = i;
+  return false;
+}
+
+// Takes the letters in order, each time the lowest whose forced
+// predecessors are all taken. left[x] tells the letters never taken: each
+// of them has a forced predecessor among them.
+std::string take_letters(bool left[26]) {
+  std::string order;
+  std::fill(left, left + 26, true);
+  for (bool took = true; took;) {
+    took = false;
+    for (int y = 0; y < 26 && !took; y++) {
+      bool free = left[y];
+      for (int x = 0; x < 26 && free; x++)
+        free = !(left[x] && forced[x][y]);
+      if (free) {
+        left[y] = false;
+        order += static_cast<char>('a' + y);
+        took = true;
+      }
+    }
+  }
+  return order;
+}
+
+// A cycle among the letters left, lowest letter first, as its length.
+int find_cycle(const bool left[26], int cycle[26]) {
+  // Walk back along forced predecessors, lowest first, from the lowest
+  // letter left, until a letter comes again.
+  int seen[26], back[26], steps = 0, at = 0;
+  std::fill(seen, seen + 26, -1);
+  while (!left[at])
+    ++at;
+  while (seen[at] < 0) {
+    seen[at] = steps;
+    back[steps++] = at;
+    int x = 0;
+    while (!(left[x] && forced[x][at]))
+      ++x;
+    at = x;
+  }
+  // Forwards: at, then back[steps - 1] down to back[seen[at] + 1].
+  int len = 0;
+  cycle[len++] = at;
+  for (int k = steps - 1; k > seen[at]; k--)
+    cycle[len++] = back[k];
+  std::rotate(cycle, std::min_element(cycle, cycle + len), cycle + len);
+  return len;
+}
+
+} // namespace
+
+void decide_order() {
+  std::memset(forced, 0, sizeof forced);
+  fixed = 0;
+  std::string_view rest = words, prev, word;
+  int m = 0; // words taken from the file
+  while (m < n && !(word = next_token(rest)).empty()) {
+    ++m;
+    if (m > 1 && !settle(prev, word, m - 1))
+      return;
+    prev = word;
+  }
+  // The words after m are missing, so empty: a proper prefix of word m.
+  if (m > 0 && m < n) {
+    fixed = m;
+    why = fault::missing;
+  }
+}
+
+std::string some_alphabet() {
+  bool left[26];
+  std::string order = take_letters(left);
+  return !fixed && order.size() == 26 ? order : "";
+}
+
+std::string no_alphabet_proof() {
+  std::string i = std::to_string(fixed), j = std::to_string(fixed + 1);
+  if (fixed && why == fault::prefix)
+    return "word " + j + " is a proper prefix of word " + i;
+  if (fixed && why == fault::missing)
+    return "word " + j + " is missing, so empty, a proper prefix of word " + i;
+  if (fixed)
+    return "words " + i + " and " + j + " first differ at character " + std::to_string(fixed_at) +
+           ", not both letters, in the wrong order whatever the alphabet";
+  bool left[26];
+  if (take_letters(left).size() == 26)
+    return "";
+  int cycle[26];
+  int len = find_cycle(left, cycle);
+  std::string proof;
+  for (int k = 0; k < len; k++) {
+    int x = cycle[k], y = cycle[(k + 1) % len];
+    proof += (k ? ", words " : "words ") + std::to_string(forced[x][y]) + " and " +
+             std::to_string(forced[x][y] + 1) + " put " + static_cast<char>('a' + x) + " before " +
+             static_cast<char>('a' + y);
+  }
+  return proof;
+}
+
+bool dict_orders() {
+  if (fixed)
+    return false;
+  for (int x = 0; x < 26; x++)
+    for (int y = 0; y < 26; y++)
+      if (forced[x][y] && dict[x] >= dict[y])
+        return false;
+  return true;
+}
