@@ -31,7 +31,7 @@ STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
 
 def unquote(text):
     out, i = bytearray(), 0
-    simple = {"n": 10, "t": 9, "r": 13, "v": 11, "f": 12, "0": 0, "\\": 92, '"': 34}
+    simple = {"n": 10, "t": 9, "\\": 92, '"': 34}
     while i < len(text):
         c = text[i]
         if c == "\\":
@@ -131,3 +131,99 @@ def render(template, score=b"", message=b"", reason=b""):
         text = values[key]
         return xml(text) if flt == b"xml" else text
     return re.sub(rb"\{([a-z|]+)\}", value, template)
+
+
+def unescape_letter(message):
+    """The message line as the classic build writes it, from a judge build's."""
+    m = re.match(rb"(Wrong dictionary - (?:unrecognized|duplicate) letter )\\x([0-9a-f]{2})\Z",
+                 message)
+    return m.group(1) + bytes([int(m.group(2), 16)]) if m else message
+
+
+def is_fresh_file(word):
+    return re.fullmatch(r"[A-Z]{2,}", word) and word not in ("INPUT", "OUTPUT", "ANSWER", "SCORE",
+                                                             "DIR")
+
+
+def file_name(where):
+    """A target's file name in DIR, or None for out and err."""
+    if where in ("out", "err"):
+        return None
+    return where[4:] if where.startswith("DIR/") else where.lower()
+
+
+def command(call, files, score, work):
+    """How to start call on files (a dict of input, output and answer paths,
+    bytes) with the score text, DIR and working folder work: (arguments,
+    the file for standard input or None, variables to add, {name: path} to
+    link in work)."""
+    args, stdin, env, links = [], None, {}, {}
+    for w in call.args:
+        name, eq, value = w.partition("=")
+        if w == "<OUTPUT":
+            stdin = files["output"]
+        elif w.startswith("ENV:"):
+            key, _, val = w[4:].partition("=")
+            env[key] = val
+        elif eq and value.lower() in files:
+            links[name] = files[value.lower()]
+        elif w.lower() in files and w.isupper():
+            args.append(files[w.lower()])
+        elif w == "SCORE":
+            args.append(os.fsencode(score))
+        elif w in ("DIR", "DIR/"):
+            args.append(os.fsencode(work) + (b"/" if w == "DIR/" else b""))
+        elif is_fresh_file(w):
+            args.append(os.fsencode(os.path.join(work, w.lower())))
+        else:
+            args.append(os.fsencode(w))
+    return args, stdin, env, links
+
+
+def expected(call, kind, score, text=b""):
+    """What call must give for an outcome: (exit status, stdout, stderr,
+    {file name: bytes}); text is the classic message or the reason."""
+    status, targets = call.outcomes[kind]
+    message = text if kind == "rejected" else b""
+    reason = text if kind == "judge error" else b""
+    out, err, written = b"", b"", {}
+    for where, template in targets:
+        rendered = render(template, os.fsencode(score), message, reason)
+        if where == "out":
+            out = rendered
+        elif where == "err":
+            err = rendered
+        else:
+            written[file_name(where)] = rendered
+    return status, out, err, written
+
+
+def outcome(call, result, score):
+    """The outcome that a result (exit status, stdout, stderr, {file name:
+    bytes}) stands for: (kind, text), text the classic message or the
+    reason; None when it is none of the call's forms."""
+    status, out, err, written = result
+    for kind in KINDS:
+        want_status, targets = call.outcomes[kind]
+        if status != want_status:
+            continue
+        text = b""
+        for where, template in targets:
+            m = re.search(rb"\{(raw|message|reason)(\|xml)?\}", template)
+            if not m:
+                continue
+            got = {"out": out, "err": err}.get(where, written.get(file_name(where)))
+            head, tail = template[:m.start()], template[m.end():]
+            if got is None or not got.startswith(head) or not got.endswith(tail) or \
+                    len(got) < len(head) + len(tail):
+                break
+            text = got[len(head):len(got) - len(tail)]
+            if m.group(2):
+                text = text.replace(b"&lt;", b"<").replace(b"&gt;", b">").replace(
+                    b"&quot;", b'"').replace(b"&amp;", b"&")
+            if m.group(1) == b"message":
+                text = unescape_letter(text)
+            break
+        if expected(call, kind, score, text) == result:
+            return kind, text
+    return None

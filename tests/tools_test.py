@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""The setter's tools: tools/judge as the gate before a contest, and
+tools/single-source, which must never harm the checkout or the machine.
+
+usage: tests/tools_test.py CHECKER_DIR [unittest arguments]"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CHECKERS = None  # the folder of the built checkers, from the command line
+
+GOOD = ("4\nzebra\nzoo\napple\nape\n", "Yes\nzpeoabcdfghijklmnqrstuvwxy\n")
+WRONG_NO = ("4\nzebra\nzoo\napple\nape\n", "No\n")
+ALPHABET = "bcdfghijklmnpeoqrstuvwxyza"  # the first that orders GOOD's words
+
+
+def tool(name, *args, cwd=ROOT):
+    return subprocess.run([os.path.join(ROOT, "tools", name), *args], cwd=cwd,
+                          capture_output=True, text=True)
+
+
+def judge(*args):
+    return tool("judge", *args)
+
+
+def checker(binary):
+    return os.path.join(CHECKERS, binary)
+
+
+class Folder(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tools-test-")
+        self.addCleanup(shutil.rmtree, self.dir)
+
+    def add_test(self, name, **files):
+        os.makedirs(os.path.join(self.dir, name))
+        for f, text in files.items():
+            with open(os.path.join(self.dir, name, f.replace("_", "-")), "w") as out:
+                out.write(text)
+
+
+class Judge(Folder):
+    def test_answers_lists_each_broken_answer_with_its_reason(self):
+        self.add_test("1-good", input=GOOD[0], answer=GOOD[1])
+        self.add_test("2-wrong-no", input=WRONG_NO[0], answer=WRONG_NO[1], output=GOOD[1],
+                         expected="0\nWrong answer\n")
+        self.add_test("3-empty", input=GOOD[0], answer="")
+        r = judge("--answers", self.dir, "--judge", "cms", checker("checker-cms"))
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertEqual(r.stdout.splitlines(), [
+            "1-good\t100\tAccepted\tok",
+            "2-wrong-no\tjudge error\tthe answer says No, but the alphabet %s orders the words"
+            "\tBROKEN" % ALPHABET,
+            "3-empty\tjudge error\tthe answer file holds no token\tBROKEN",
+            "1 passed, 2 failed",
+        ])
+
+    def test_answers_all_good(self):
+        self.add_test("good", input=GOOD[0], answer=GOOD[1])
+        r = judge("--answers", self.dir, "--judge", "testlib", checker("checker-testlib"))
+        self.assertEqual((r.returncode, r.stdout), (0, "good\t100\tAccepted\tok\n1 passed, 0 failed\n"))
+
+    def test_without_output_the_answer_is_judged(self):
+        self.add_test("good", input=GOOD[0], answer=GOOD[1])
+        self.add_test("expected-error", input=WRONG_NO[0], answer=WRONG_NO[1],
+                         judge_error="the answer says No, but the alphabet %s orders the words\n"
+                         % ALPHABET)
+        r = judge(self.dir, "100", "--judge", "icpc", checker("checker-icpc"))
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertTrue(r.stdout.endswith("\n2 passed, 0 failed\n"), r.stdout)
+
+    def test_an_unexpected_judge_error_fails(self):
+        # Output given, no expected file: only a judge error fails.
+        self.add_test("wrong-no", input=WRONG_NO[0], answer=WRONG_NO[1], output="No\n")
+        r = judge(self.dir, "100", "--judge", "hustoj", checker("checker-hustoj"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("\tjudge error, and no judge-error file expects it\n", r.stdout)
+        self.assertTrue(r.stdout.endswith("\n0 passed, 1 failed\n"), r.stdout)
+
+    def test_a_broken_answer_without_output_fails(self):
+        self.add_test("wrong-no", input=WRONG_NO[0], answer=WRONG_NO[1])
+        r = judge(self.dir, "100", "--judge", "oioioi", checker("checker-oioioi"))
+        self.assertEqual(r.returncode, 1)
+        self.assertTrue(r.stdout.endswith("\n0 passed, 1 failed\n"), r.stdout)
+
+    def test_what_is_not_a_test_is_named(self):
+        self.add_test("good", input=GOOD[0], answer=GOOD[1])
+        self.add_test("no-answer", input=GOOD[0], output=GOOD[1])
+        self.add_test("nothing")
+        with open(os.path.join(self.dir, "notes.txt"), "w") as f:
+            f.write("hello\n")
+        r = judge(self.dir, "100", checker("checker"))
+        self.assertEqual(r.returncode, 0, r.stdout)
+        self.assertEqual(r.stdout.splitlines(), [
+            "good\t100\tAccepted\tok",
+            "no-answer\t\t\tnot a test: no answer file",
+            "notes.txt\t\t\tnot a test: not a folder",
+            "nothing\t\t\tnot a test: no input and no answer file",
+            "1 passed, 0 failed",
+        ])
+
+    def test_no_test_at_all_fails(self):
+        self.add_test("nothing")
+        for args in ([self.dir, "100"], ["--answers", self.dir]):
+            r = judge(*args, checker("checker"))
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("no test judged", r.stderr)
+
+    def test_a_wrong_name_lists_the_builds(self):
+        for name in ("kattis", "foo"):
+            r = judge(self.dir, "100", "--judge", name)
+            self.assertEqual(r.returncode, 2)
+            self.assertEqual(r.stderr, "judge: no build called %s; the builds: classic, icpc, cms, "
+                             "testlib, lemon, syzoj, hustoj, oioioi\n" % name)
+
+
+class SingleSource(Folder):
+    def generate(self, dest, *more):
+        return tool("single-source", "--judge", "icpc", *more, dest, cwd=self.dir)
+
+    def expected_text(self):
+        r = tool("single-source", "--judge", "icpc", "-")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("int main(int argc, char **argv)", r.stdout)
+        return r.stdout
+
+    def test_dash_is_standard_output(self):
+        text = self.expected_text()
+        self.assertEqual(os.listdir(self.dir), [])
+        r = self.generate("out.cpp")
+        with open(os.path.join(self.dir, "out.cpp")) as f:
+            self.assertEqual(f.read(), text)
+
+    def test_a_symlink_keeps_its_target(self):
+        target = os.path.join(self.dir, "target.cpp")
+        with open(target, "w") as f:
+            f.write("old\n")
+        os.symlink("target.cpp", os.path.join(self.dir, "link.cpp"))
+        self.assertEqual(self.generate("link.cpp").returncode, 0)
+        self.assertTrue(os.path.islink(os.path.join(self.dir, "link.cpp")))
+        with open(target) as f:
+            self.assertEqual(f.read(), self.expected_text())
+
+    def test_missing_folders_are_made(self):
+        r = self.generate("a/b/validate.cpp")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(self.dir, "a/b/validate.cpp")))
+
+    def test_the_project_sources_are_refused(self):
+        source = os.path.join(ROOT, "frame", "checker.cpp")
+        with open(source) as f:
+            before = f.read()
+        os.symlink(source, os.path.join(self.dir, "innocent.cpp"))
+        for dest in (source, os.path.join(ROOT, "frame", "new.cpp"), "innocent.cpp",
+                     os.path.join(ROOT, "README.md"), ROOT):
+            r = self.generate(dest)
+            self.assertEqual(r.returncode, 1, dest)
+            self.assertIn("is inside the project's own sources", r.stderr)
+        with open(source) as f:
+            self.assertEqual(f.read(), before)
+        self.assertFalse(os.path.exists(os.path.join(ROOT, "frame", "new.cpp")))
+
+    def test_a_wrong_name_lists_the_builds(self):
+        r = tool("single-source", "--judge", "kattis", os.path.join(self.dir, "x.cpp"))
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("no build called kattis; the builds: classic, icpc,", r.stderr)
+        self.assertEqual(os.listdir(self.dir), [])
+
+
+class Memcheck(unittest.TestCase):
+    def test_a_wrong_name_lists_the_builds(self):
+        r = tool("memcheck", "--judge", "kattis")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("no build called kattis; the builds: classic icpc", r.stderr)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    CHECKERS = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
