@@ -293,6 +293,30 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPath, testing::ValuesIn(bad_path_cases),
                            return info.param.name;
                          });
 
+// A judge's sandbox may give every file read-only: each is opened for
+// reading alone, and the verdict stands. Run as nobody when root, who could
+// write them all the same.
+TEST(ReadOnly, EveryFileOpenedForReading) {
+  for (const auto &c : each_verdict)
+    for (const build_info &b : all_builds())
+      for (const call &cl : b.calls) {
+        SCOPED_TRACE(cl.shown() + ", " + c.name);
+        scratch_dir dir;
+        files f = put_files(dir, c);
+        for (const std::string *path : {&f.input, &f.output, &f.answer})
+          ASSERT_EQ(chmod(path->c_str(), 0444), 0);
+        setup s;
+        if (geteuid() == 0) {
+          ASSERT_TRUE(drop_to_nobody(dir, s));
+        }
+        outcome want = outcome_of(b, c);
+        judged j = run_call(cl, dir, f, c.score, s, want.k);
+        if (s.opts.as_nobody && !j.run.setup_failed.empty())
+          GTEST_SKIP() << "cannot run as nobody: " << describe(j.run);
+        expect_outcome(cl, j, want, c.score, s);
+      }
+}
+
 // Each file is read from its first byte, whatever role it had before.
 TEST(SamePath, AllThreeRoles) {
   const verdict_case cases[] = {
