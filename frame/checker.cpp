@@ -8,7 +8,6 @@
 #include "verdict.h"
 
 #include <cstdlib>
-#include <new>
 #include <string>
 
 namespace {
@@ -34,11 +33,10 @@ const convention classic = {false, told, failed};
 } // namespace
 
 int main(int argc, char **argv) {
+  speak(classic);
+  start_process(argc, argv);
   if (argc < 5)
     usage();
-  std::set_new_handler(out_of_memory);
-  speak(classic);
-  binary_streams();
   switch_input(argv[3]);
   std::string expected = read_token();
   switch_input(argv[2]);

@@ -6,8 +6,6 @@
 #include "sys.h"
 #include "verdict.h"
 
-#include <new>
-
 namespace {
 
 int told(bool accepted, std::string_view, std::string_view message) {
@@ -27,9 +25,8 @@ const convention cms = {true, told, failed};
 } // namespace
 
 int main(int argc, char **argv) {
-  std::set_new_handler(out_of_memory);
   speak(cms);
-  binary_streams();
+  start_process(argc, argv);
   if (argc < 4)
     judge_error("usage: checker-cms INPUT ANSWER OUTPUT [ARG...]");
   judge_guarded(argv[1], argv[2], open_read(argv[3]));

@@ -7,8 +7,6 @@
 #include "sys.h"
 #include "verdict.h"
 
-#include <new>
-
 namespace {
 
 int tell(int status, std::string_view text) {
@@ -28,9 +26,8 @@ const convention hustoj = {true, told, failed};
 } // namespace
 
 int main(int argc, char **argv) {
-  std::set_new_handler(out_of_memory);
   speak(hustoj);
-  binary_streams();
+  start_process(argc, argv);
   if (argc < 4)
     judge_error("usage: checker-hustoj INPUT ANSWER OUTPUT");
   judge_guarded(argv[1], argv[2], open_read(argv[3]));

@@ -8,7 +8,6 @@
 #include "sys.h"
 #include "verdict.h"
 
-#include <new>
 #include <string>
 
 namespace {
@@ -36,16 +35,13 @@ const convention icpc = {true, told, failed};
 } // namespace
 
 int main(int argc, char **argv) {
-  std::set_new_handler(out_of_memory);
   speak(icpc);
-  binary_streams();
-  if (argc > 3 && *argv[3]) {
-    std::string dir = argv[3];
-    if (dir.back() != '/')
-      dir += '/';
-    message_file = dir + "judgemessage.txt";
-    error_file = dir + "judgeerror.txt";
-  }
+  start_process(argc, argv);
+  std::string dir = argc > 3 ? argv[3] : "";
+  if (!dir.empty() && dir.back() != '/')
+    dir += '/';
+  message_file = dir.empty() ? "" : dir + "judgemessage.txt";
+  error_file = dir.empty() ? "" : dir + "judgeerror.txt";
   if (argc < 4)
     judge_error("usage: checker-icpc INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT");
   // Standard input is where every file is read; the output is kept aside.

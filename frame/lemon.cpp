@@ -7,11 +7,9 @@
 #include "sys.h"
 #include "verdict.h"
 
-#include <new>
-
 namespace {
 
-const char *full, *score_file, *message_file; // null before the arguments are known
+const char *full, *score_file, *message_file; // null without them all
 
 int told(bool accepted, std::string_view, std::string_view message) {
   put_file(score_file, {accepted ? full : "0", "\n"});
@@ -33,13 +31,13 @@ const convention lemon = {true, told, failed};
 } // namespace
 
 int main(int argc, char **argv) {
-  std::set_new_handler(out_of_memory);
   speak(lemon);
-  binary_streams();
-  if (argc < 7)
+  start_process(argc, argv);
+  bool named = argc >= 7;
+  full = named ? argv[4] : nullptr;
+  score_file = named ? argv[5] : nullptr;
+  message_file = named ? argv[6] : nullptr;
+  if (!named)
     judge_error("usage: checker-lemon INPUT OUTPUT ANSWER FULL SCOREFILE MSGFILE");
-  full = argv[4];
-  score_file = argv[5];
-  message_file = argv[6];
   judge_guarded(argv[1], argv[3], open_read(argv[2]));
 }

@@ -7,8 +7,6 @@
 #include "sys.h"
 #include "verdict.h"
 
-#include <new>
-
 namespace {
 
 int told(bool accepted, std::string_view, std::string_view message) {
@@ -29,9 +27,8 @@ const convention oioioi = {true, told, failed};
 } // namespace
 
 int main(int argc, char **argv) {
-  std::set_new_handler(out_of_memory);
   speak(oioioi);
-  binary_streams();
+  start_process(argc, argv);
   if (argc < 4)
     judge_error("usage: checker-oioioi INPUT OUTPUT ANSWER");
   judge_guarded(argv[1], argv[3], open_read(argv[2]));

@@ -9,38 +9,111 @@
 #include <sys/types.h>
 #include <unistd.h>
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <io.h>
+#include <windows.h>
 #else
 #include <sys/mman.h>
 #include <sys/uio.h>
 #endif
 
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
-#ifndef O_CLOEXEC
-#define O_CLOEXEC 0
+#ifdef _WIN32
+// A path in wide characters, from the UTF-8 that start_process makes of the
+// arguments; nullptr when too long. One buffer, used at once: nothing is
+// allocated, so that a verdict can still be written when memory ran out.
+inline const wchar_t *wide_path(const char *path) {
+  static wchar_t buffer[32768];
+  if (MultiByteToWideChar(CP_UTF8, 0, path, -1, buffer, 32768) > 0)
+    return buffer;
+  errno = ENAMETOOLONG;
+  return nullptr;
+}
 #endif
 
 // Opens path for reading; -1 when it cannot.
-inline int open_read(const char *path) { return open(path, O_RDONLY | O_BINARY | O_CLOEXEC); }
+inline int open_read(const char *path) {
+#ifdef _WIN32
+  const wchar_t *w = wide_path(path);
+  return w ? _wopen(w, O_RDONLY | O_BINARY) : -1;
+#else
+  return open(path, O_RDONLY | O_CLOEXEC);
+#endif
+}
 
 // Opens path for writing, created when missing, its content left as it is.
 inline int open_write(const char *path) {
-  return open(path, O_WRONLY | O_CREAT | O_BINARY | O_CLOEXEC, 0644);
+#ifdef _WIN32
+  const wchar_t *w = wide_path(path);
+  return w ? _wopen(w, O_WRONLY | O_CREAT | O_BINARY, 0644) : -1;
+#else
+  return open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+#endif
 }
 
+// Windows opens no folder at all, so this asks by path.
 inline bool is_folder(const char *path) {
+#ifdef _WIN32
+  const wchar_t *w = wide_path(path);
+  DWORD attributes = w ? GetFileAttributesW(w) : INVALID_FILE_ATTRIBUTES;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
   struct stat st;
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+#endif
 }
 
-// Standard input, output and error in binary mode: Windows translates line
-// ends in text mode and stops reading at 0x1a.
-inline void binary_streams() {
+// What every front does first. On POSIX: standard input, output and error
+// open, on /dev/null where one was closed. On Windows: standard input, output and error
+// in binary mode, since text mode translates line ends and stops reading at
+// 0x1a; and arguments beyond ASCII taken from the wide command line as
+// UTF-8, since those in the ANSI code page lose every character outside it.
+inline void start_process(int &argc, char **&argv) {
 #ifdef _WIN32
+  // A closed descriptor gives an error, as in POSIX: the newer C runtimes
+  // end the process on one unless a handler returns.
+  _set_invalid_parameter_handler(
+      [](const wchar_t *, const wchar_t *, const wchar_t *, unsigned, std::uintptr_t) {});
   for (int fd = 0; fd < 3; fd++)
     _setmode(fd, _O_BINARY);
+  const wchar_t *line = GetCommandLineW(), *at = line;
+  while (*at && *at < 0x80)
+    ++at;
+  if (!*at)
+    return;
+  // Loaded only here: linked, shell32 doubles the start of a run under Wine.
+  using split = wchar_t **(WINAPI *)(const wchar_t *, int *);
+  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  auto to_argv = reinterpret_cast<split>(
+      reinterpret_cast<void (*)()>(shell ? GetProcAddress(shell, "CommandLineToArgvW") : nullptr));
+  int count = 0;
+  wchar_t **wide = to_argv ? to_argv(line, &count) : nullptr;
+  if (!wide)
+    return;
+  char **args = new char *[count + 1];
+  for (int i = 0; i < count; i++) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    args[i] = new char[size > 0 ? size : 1]();
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, args[i], size, nullptr, nullptr);
+  }
+  args[count] = nullptr;
+  LocalFree(wide);
+  argc = count;
+  argv = args;
+#else
+  (void)argc, (void)argv;
+  // A closed standard descriptor would be the next file opened, which the
+  // reader or a verdict would then take for its own: each stays taken.
+  for (int fd = 0; fd < 3; fd++)
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+      break;
 #endif
 }
 

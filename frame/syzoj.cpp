@@ -8,8 +8,6 @@
 #include "sys.h"
 #include "verdict.h"
 
-#include <new>
-
 namespace {
 
 int told(bool accepted, std::string_view, std::string_view message) {
@@ -27,10 +25,9 @@ const convention syzoj = {true, told, failed};
 
 } // namespace
 
-int main(int, char **) {
-  std::set_new_handler(out_of_memory);
+int main(int argc, char **argv) {
   speak(syzoj);
-  binary_streams();
+  start_process(argc, argv);
   const char *input = access("input", F_OK) != 0 && access("in", F_OK) == 0 ? "in" : "input";
   // A missing user_out is an empty output, as any unreadable output is.
   judge_guarded(input, "answer", open_read("user_out"));

@@ -12,12 +12,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
-const char *report_file = nullptr; // stderr when null
-bool xml = false;
+const char *report_file; // stderr when null
+bool xml;
 
 // text with & < > " as entities and bytes below 0x20 as '.', testlib's own
 // rules, in a buffer of its own: nothing is allocated here.
@@ -78,14 +77,12 @@ int drop_polygon_flags(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-  std::set_new_handler(out_of_memory);
   speak(testlib);
-  binary_streams();
+  start_process(argc, argv);
   argc = drop_polygon_flags(argc, argv);
-  if (argc > 4 && !std::getenv("EJUDGE")) {
-    report_file = argv[4];
-    xml = argc > 5 && (!std::strcmp(argv[5], "-appes") || !std::strcmp(argv[5], "-APPES"));
-  }
+  report_file = argc > 4 && !std::getenv("EJUDGE") ? argv[4] : nullptr;
+  xml = report_file && argc > 5 &&
+        (!std::strcmp(argv[5], "-appes") || !std::strcmp(argv[5], "-APPES"));
   if (argc < 4)
     judge_error("usage: checker-testlib INPUT OUTPUT ANSWER [REPORT [-appes]]");
   judge_guarded(argv[1], argv[3], open_read(argv[2]));

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <csignal>
+#include <new>
 
 const char wrong_answer[] = "0\nWrong answer";
 const char unrecognized_letter[] = "0\nWrong dictionary - unrecognized letter %c\n";
@@ -80,6 +81,7 @@ void quiet_pipe() {
 void speak(const convention &c) {
   judge = &c;
   meaning = rejection::verdict;
+  std::set_new_handler(out_of_memory);
 }
 
 void rejections(rejection r) { meaning = r; }

@@ -20,6 +20,8 @@ struct convention {
   int (*error)(std::string_view reason);
 };
 
+// From here on every verdict and judge error goes where c says, memory
+// running out included.
 void speak(const convention &c);
 
 extern const char wrong_answer[];        // no placeholder
@@ -40,7 +42,7 @@ void rejections(rejection r);
 // A setter's mistake: no verdict, the reason instead.
 [[noreturn]] void judge_error(std::string_view reason);
 
-// The new-handler of every build: memory ran out holding a setter's file
+// The new-handler that speak() sets: memory ran out holding a setter's file
 // (the contestant's output is never held). Allocates nothing.
 [[noreturn]] void out_of_memory();
 

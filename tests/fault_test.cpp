@@ -317,6 +317,24 @@ TEST(ReadOnly, EveryFileOpenedForReading) {
       }
 }
 
+// A judge may start a checker with its standard input closed: the next file
+// opened would take its place, where the reader reads. The verdict stands.
+TEST(ClosedStdin, VerdictStands) {
+  for (const auto &c : each_verdict)
+    for (const build_info &b : all_builds())
+      for (const call &cl : b.calls) {
+        if (std::find(cl.words.begin(), cl.words.end(), "<OUTPUT") != cl.words.end())
+          continue; // its output is standard input: missing, as BadPath tells
+        SCOPED_TRACE(cl.shown() + ", " + c.name);
+        scratch_dir dir;
+        setup s;
+        s.opts.in = in_from::closed;
+        outcome want = outcome_of(b, c);
+        expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, s, want.k), want,
+                       c.score, s);
+      }
+}
+
 // Each file is read from its first byte, whatever role it had before.
 TEST(SamePath, AllThreeRoles) {
   const verdict_case cases[] = {
