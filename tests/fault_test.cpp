@@ -330,8 +330,8 @@ TEST(ClosedStdin, VerdictStands) {
         setup s;
         s.opts.in = in_from::closed;
         outcome want = outcome_of(b, c);
-        expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, s, want.k), want,
-                       c.score, s);
+        expect_outcome(cl, run_call(cl, dir, put_files(dir, c), c.score, s, want.k), want, c.score,
+                       s);
       }
 }
 
