@@ -1,5 +1,5 @@
 // The fuzz build's end of a run: back to the harness instead of exiting.
 #include "end.h"
-#include "../frame/verdict.h"
+#include "../frame/end.h"
 
 void end_run(int status) { throw run_ended{status}; }

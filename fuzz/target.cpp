@@ -1,15 +1,21 @@
-// libFuzzer harness: runs every build's main on one fuzz input and aborts
-// unless each result is well formed in its build's convention and the
-// results agree: the fronts with each other exactly, and with the classic
-// build's verdict wherever they give no judge error; a judge error only
-// where the setter's files call for one, with that reason.
+// libFuzzer harness: on one fuzz input, runs every call of every build that
+// frame/builds.txt lists, each build's main in this process, and aborts
+// unless
+// - the classic verdict is what the task's rules give (fuzz/rules.cpp);
+// - every other call's result is one of the forms its line gives, and all
+//   of them agree exactly, and with the classic verdict wherever they give
+//   no judge error;
+// - they give a judge error only where the setter's files call for one, with
+//   that reason, and a proof that holds where the reason gives one.
 //
 // A fuzz input is INPUT SEP OUTPUT SEP ANSWER SEP SCORE, where SEP is the four
 // bytes ff fe fd fc. The first three parts become the three files; a missing
 // part is empty; the score text is all after the third SEP, cut at its first
 // zero byte since a command-line argument cannot hold one.
-#include "../frame/verdict.h"
+#include "../tests/builds.h"
 #include "end.h"
+#include "mains.h"
+#include "rules.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,18 +34,15 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
-
-int checker_main(int argc, char **argv);
-int icpc_main(int argc, char **argv);
-int cms_main(int argc, char **argv);
-int testlib_main(int argc, char **argv);
 
 namespace {
 
 constexpr std::string_view sep("\xff\xfe\xfd\xfc", 4);
 
-std::string shown(std::string_view s) {
+// Bytes as a finding's report shows them.
+std::string quoted(std::string_view s) {
   static const char hex[] = "0123456789abcdef";
   std::string out = "\"";
   for (unsigned char c : s) {
@@ -57,24 +60,68 @@ std::string shown(std::string_view s) {
   return out + "\"";
 }
 
-struct run_result {
-  int status;
-  std::string out, err;
+// A run's outcome. text: a rejection's message with its letter escaped, or a
+// judge error's reason; unknown when the form shows none.
+struct outcome {
+  kind k;
+  std::string text;
+  bool known = true;
 };
 
-// A run as a finding's report shows it.
-struct noted_run {
-  const char *name;
-  run_result r;
-  std::optional<std::string> file; // judgemessage.txt or REPORT; nothing when missing
-  const char *file_name;           // "" when the build writes no file
+bool compatible(const outcome &a, const outcome &b) {
+  return a.k == b.k && (!a.known || !b.known || a.text == b.text);
+}
+
+std::string told(const outcome &o) {
+  std::string text = o.known ? " " + quoted(o.text) : " (not shown)";
+  switch (o.k) {
+  case kind::accepted:
+    return "accepted";
+  case kind::rejected:
+    return "rejected with" + text;
+  case kind::judge_error:
+    break;
+  }
+  return "a judge error with" + text;
+}
+
+// An entry of the run's folder after the run.
+struct entry {
+  std::string name;
+  enum { file, link, other } type;
+  std::string text; // a file's bytes, a link's target
 };
+
+// One call of a build, and its build's main.
+struct program {
+  const call *c;
+  const build_main *m;
+};
+
+struct noted_run {
+  const program *p;
+  std::string name; // the call, and how it was set up
+  int status = 0;
+  std::string out, err;
+  std::vector<entry> left;                                 // the folder, sorted by name
+  std::vector<std::pair<std::string, std::string>> linked; // the call's name=FILE: name, target
+  std::vector<std::string> seeded;                         // the files given a stale text first
+  std::vector<outcome> matched;                            // the outcomes whose forms it matches
+};
+
+std::vector<program> programs; // the classic main call first
+std::vector<noted_run> runs;   // the current input's, so far
 
 // The harness's own descriptors, all at 3 and up: the reader closes and
 // reuses fd 0, and a run has 1 and 2 redirected.
 int saved_std[3] = {-1, -1, -1}; // the real stdin, stdout, stderr; -1: was closed
+int home = -1;                   // the working folder at the start
+int null_input = -1;             // /dev/null: standard input where the call gives none
+std::string folder;              // the fresh folder: DIR and every run's working folder
 std::string input_text, output_text, answer_text, score; // the current input's parts
-std::vector<noted_run> runs;                             // and its runs so far
+
+// A stale file's text, longer than any the builds write on a fuzz input.
+const std::string stale = std::string(5000, '~') + "\n";
 
 void restore_std() {
   for (int fd = 0; fd < 3; fd++)
@@ -88,15 +135,25 @@ void restore_std() {
 // -close_fd_mask has sent fd 2 to /dev/null.
 [[noreturn]] void fail(const std::string &what) {
   restore_std();
-  std::string text = "fuzz_checker: " + what + "\nINPUT " + shown(input_text) + "\nOUTPUT " +
-                     shown(output_text) + "\nANSWER " + shown(answer_text) + "\nSCORE " +
-                     shown(score) + "\nruns:\n";
+  if (home >= 0 && fchdir(home) != 0) {
+    // the report matters more than the folder it is written from
+  }
+  std::string text = "fuzz_checker: " + what + "\nINPUT " + quoted(input_text) + "\nOUTPUT " +
+                     quoted(output_text) + "\nANSWER " + quoted(answer_text) + "\nSCORE " +
+                     quoted(score) + "\nruns:\n";
   for (const noted_run &n : runs) {
-    text += std::string("  ") + n.name + ": exit " + std::to_string(n.r.status) + ", stdout " +
-            shown(n.r.out) + ", stderr " + shown(n.r.err);
-    if (*n.file_name)
-      text += std::string(", ") + n.file_name + " " + (n.file ? shown(*n.file) : "missing");
-    text += "\n";
+    text += "  " + n.name + ": exit " + std::to_string(n.status) + ", stdout " + quoted(n.out) +
+            ", stderr " + quoted(n.err);
+    for (const entry &e : n.left)
+      text += ", " + e.name +
+              (e.type == entry::file && e.text == stale ? " (the stale text)"
+               : e.type == entry::file                  ? " " + quoted(e.text)
+               : e.type == entry::link                  ? " -> " + e.text
+                                                        : " (not a file)");
+    text += "\n    matches:";
+    for (const outcome &o : n.matched)
+      text += " " + told(o) + ";";
+    text += n.matched.empty() ? " none of its forms\n" : "\n";
   }
   int fd = saved_std[2] >= 0 ? saved_std[2] : 2;
   for (std::size_t done = 0; done < text.size();) {
@@ -155,44 +212,87 @@ std::string contents(int fd) {
   return data;
 }
 
-struct files {
-  mem_file input, output, answer; // the three task files
-  mem_file out, err;              // a run's stdout and stderr
-  mem_file report;                // testlib's REPORT
-  std::string feedback;           // checker-icpc's FEEDBACK_DIR
-};
-files f;
+mem_file input_file, output_file, answer_file; // the input's three files
+mem_file yes_output, yes_answer;               // an alphabet to try, and "Yes"
+mem_file out_file, err_file;                   // a run's stdout and stderr
 
-void remove_feedback() {
-  unlink((f.feedback + "/judgemessage.txt").c_str());
-  rmdir(f.feedback.c_str());
+void write_path(const std::string &path, std::string_view text) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    fail("cannot write " + path + ": " + std::strerror(errno));
+  for (std::size_t done = 0; done < text.size();) {
+    ssize_t put = write(fd, text.data() + done, text.size() - done);
+    if (put <= 0)
+      fail("cannot write " + path);
+    done += static_cast<std::size_t>(put);
+  }
+  close(fd);
 }
 
-void setup() {
-  // The fronts' stderr is captured; a sanitizer's report must not be.
-  for (int fd = 0; fd < 3; fd++)
-    saved_std[fd] = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (saved_std[1] < 0 || saved_std[2] < 0)
-    fail("stdout and stderr must be open");
-  __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<std::intptr_t>(saved_std[2])));
-  f.input = make_mem_file("input");
-  f.output = make_mem_file("output");
-  f.answer = make_mem_file("answer");
-  f.out = make_mem_file("stdout");
-  f.err = make_mem_file("stderr");
-  f.report = make_mem_file("report");
-  runs.reserve(8);
+std::string read_path(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    fail("cannot read " + path + ": " + std::strerror(errno));
+  std::string text = contents(fd);
+  close(fd);
+  return text;
+}
+
+// Notes each entry of the folder in n, and empties it.
+void take_folder(noted_run &n) {
+  DIR *d = opendir(folder.c_str());
+  if (!d)
+    fail("cannot list " + folder);
+  std::vector<std::string> names;
+  while (const dirent *e = readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names.push_back(e->d_name);
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string &name : names) {
+    std::string path = folder + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+      fail("cannot stat " + path);
+    entry e{name, entry::other, ""};
+    if (S_ISLNK(st.st_mode)) {
+      e.type = entry::link;
+      char target[4096];
+      ssize_t len = readlink(path.c_str(), target, sizeof target);
+      e.text.assign(target, len > 0 ? static_cast<std::size_t>(len) : 0);
+    } else if (S_ISREG(st.st_mode)) {
+      e.type = entry::file;
+      e.text = read_path(path);
+    }
+    n.left.push_back(std::move(e));
+    if ((S_ISDIR(st.st_mode) ? rmdir(path.c_str()) : unlink(path.c_str())) != 0)
+      fail("cannot remove " + path);
+  }
+}
+
+// At exit: quietly, since the folder may be gone already.
+void remove_folder() {
+  if (DIR *d = opendir(folder.c_str())) {
+    std::vector<std::string> names;
+    while (const dirent *e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        names.push_back(e->d_name);
+    closedir(d);
+    for (const std::string &name : names)
+      unlink((folder + "/" + name).c_str());
+  }
+  rmdir(folder.c_str());
 }
 
 // Made at the first input, so that a process that runs none (libFuzzer's
 // -fork parent) leaves no folder behind.
-void make_feedback() {
+void make_folder() {
   const char *tmp = std::getenv("TMPDIR");
   std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_checker.XXXXXX";
   if (!mkdtemp(dir.data()))
-    fail("cannot make the feedback folder " + dir + ": " + std::strerror(errno));
-  f.feedback = dir;
-  std::atexit(remove_feedback);
+    fail("cannot make the folder " + dir + ": " + std::strerror(errno));
+  folder = dir;
+  std::atexit(remove_folder);
 }
 
 std::vector<int> held; // the descriptors open when the current input began
@@ -226,320 +326,434 @@ void close_new_fds() {
       close(p.fd);
 }
 
-using main_fn = int (*)(int, char **);
+// The folder's entry that a target names: DIR/name, or a fresh file's word.
+std::string file_name_of(const std::string &where) {
+  if (where.compare(0, 4, "DIR/") == 0)
+    return where.substr(4);
+  return fresh_file_name(where);
+}
 
-// One run of a build's main with args, stdout and stderr captured. A run
-// ended by end_run leaves open what its build would have closed by exiting:
-// every descriptor it opened is closed afterwards, and fds 0 to 2 restored.
-// Each run is noted for a finding's report, with name; the caller adds the
-// file its build writes.
-noted_run &run(const char *name, main_fn main, std::vector<std::string> args,
-               bool output_on_stdin) {
-  fill(f.out, {});
-  fill(f.err, {});
-  if (output_on_stdin) { // its own offset, from the first byte
-    int fd = open(f.output.path.c_str(), O_RDONLY);
-    if (fd < 0)
-      fail("cannot open the output");
-    if (fd != 0) {
-      dup2(fd, 0);
-      close(fd);
+bool is_stream(const std::string &where) { return where == "out" || where == "err"; }
+
+// The text that a target names in a run; null when that file was not left.
+const std::string *text_at(const noted_run &n, const std::string &where) {
+  if (where == "out")
+    return &n.out;
+  if (where == "err")
+    return &n.err;
+  std::string name = file_name_of(where);
+  for (const entry &e : n.left)
+    if (e.name == name && e.type == entry::file)
+      return &e.text;
+  return nullptr;
+}
+
+std::string xml_unescaped(std::string_view s) {
+  static const std::pair<std::string_view, char> entities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+  std::string out;
+  for (std::size_t at = 0; at < s.size();) {
+    bool replaced = false;
+    for (const auto &[entity, c] : entities)
+      if (s.substr(at, entity.size()) == entity) {
+        out += c;
+        at += entity.size();
+        replaced = true;
+        break;
+      }
+    if (!replaced)
+      out += s[at++];
+  }
+  return out;
+}
+
+// Where a form shows a rejection's message, and a judge error's reason: {raw}
+// first, since a form that has it says what {message} escapes.
+const std::vector<std::string_view> message_keys = {"{raw}", "{message}", "{message|xml}"};
+const std::vector<std::string_view> reason_keys = {"{reason}", "{reason|xml}"};
+
+// Whether some target of f holds one of keys.
+bool holds(const form &f, const std::vector<std::string_view> &keys) {
+  for (std::string_view key : keys)
+    for (const target &t : f.targets)
+      if (t.text.find(key) != std::string::npos)
+        return true;
+  return false;
+}
+
+// The message or reason that the run shows where f puts it: in the first
+// target that holds the first of keys that any target holds, between that
+// target's text before the key and after it. Nothing when the run's text
+// there does not have that shape.
+std::optional<std::string> value_of(const form &f, const noted_run &n,
+                                    const std::vector<std::string_view> &keys) {
+  for (std::string_view key : keys)
+    for (const target &t : f.targets) {
+      std::size_t at = t.text.find(key);
+      if (at == std::string::npos)
+        continue;
+      const std::string *text = text_at(n, t.where);
+      if (!text)
+        return std::nullopt;
+      std::string head = render(t.text.substr(0, at), score, "", "");
+      std::string tail = render(t.text.substr(at + key.size()), score, "", "");
+      if (text->size() < head.size() + tail.size() || text->compare(0, head.size(), head) != 0 ||
+          text->compare(text->size() - tail.size(), tail.size(), tail) != 0)
+        return std::nullopt;
+      std::string value = text->substr(head.size(), text->size() - head.size() - tail.size());
+      return key.find("|xml") != std::string_view::npos ? xml_unescaped(value) : value;
+    }
+  return std::nullopt;
+}
+
+// Whether the run is exactly f with message or reason: its stdout, stderr
+// and each file f names hold their texts, the files that the call linked are
+// still there, and nothing else is in the folder but the stale files left as
+// they were.
+bool is_form(const form &f, const noted_run &n, const std::string &message,
+             const std::string &reason) {
+  std::string out, err;
+  std::vector<std::string> named;
+  for (const target &t : f.targets) {
+    std::string text = render(t.text, score, message, reason);
+    if (t.where == "out") {
+      out = text;
+    } else if (t.where == "err") {
+      err = text;
+    } else {
+      const std::string *got = text_at(n, t.where);
+      if (!got || *got != text)
+        return false;
+      named.push_back(file_name_of(t.where));
     }
   }
+  if (n.out != out || n.err != err)
+    return false;
+  auto has = [](const std::vector<std::string> &names, const std::string &name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  std::size_t links = 0;
+  for (const entry &e : n.left) {
+    if (has(named, e.name))
+      continue;
+    auto link = std::find_if(n.linked.begin(), n.linked.end(),
+                             [&](const auto &l) { return l.first == e.name; });
+    if (link != n.linked.end() && e.type == entry::link && e.text == link->second) {
+      ++links;
+      continue;
+    }
+    if (has(n.seeded, e.name) && e.type == entry::file && e.text == stale)
+      continue;
+    return false;
+  }
+  return links == n.linked.size();
+}
+
+// Notes each outcome whose form the run matches.
+void classify(noted_run &n) {
+  for (int k = 0; k < 3; k++) {
+    const form &f = n.p->c->forms[k];
+    if (n.status != f.status)
+      continue;
+    outcome o{static_cast<kind>(k), "", true};
+    std::string message, reason;
+    if (o.k != kind::accepted) {
+      const std::vector<std::string_view> &keys =
+          o.k == kind::rejected ? message_keys : reason_keys;
+      if (holds(f, keys)) {
+        std::optional<std::string> value = value_of(f, n, keys);
+        if (!value)
+          continue;
+        (o.k == kind::rejected ? message : reason) = *value;
+      } else {
+        o.known = false;
+      }
+      // The letter escaped, as the judge builds write it; escaping twice
+      // changes nothing.
+      o.text = o.k == kind::rejected ? escaped_letter(message) : reason;
+    }
+    if (is_form(f, n, message, reason))
+      n.matched.push_back(o);
+  }
+}
+
+struct task_files {
+  const mem_file *input, *output, *answer;
+};
+
+// How a run is set up beyond its call: the files its forms can write, and
+// its fresh files, first hold a stale longer text; an output on standard
+// input comes through a pipe.
+struct setup {
+  bool stale, pipe;
+};
+
+// One run of p's call on the files, in the folder, with stdout and stderr
+// captured; noted in runs, whose last it is. A run ended by end_run leaves
+// open what its build would have closed by exiting: every descriptor it
+// opened is closed afterwards, and fds 0 to 2 restored.
+const noted_run &run(program &p, const task_files &files, setup s, const std::string &note) {
+  noted_run n;
+  n.p = &p;
+  n.name = p.c->shown() + note;
+  auto file_of = [&](const std::string &word) -> const mem_file * {
+    return word == "INPUT"    ? files.input
+           : word == "OUTPUT" ? files.output
+           : word == "ANSWER" ? files.answer
+                              : nullptr;
+  };
+  std::vector<std::string> args = {p.c->build->binary}, env;
+  const mem_file *on_stdin = nullptr;
+  for (const std::string &w : p.c->words) {
+    std::size_t eq = w.find('=');
+    if (w[0] == '<' && file_of(w.substr(1))) {
+      on_stdin = file_of(w.substr(1));
+    } else if (w.compare(0, 4, "ENV:") == 0) {
+      env.push_back(w.substr(4));
+    } else if (eq != std::string::npos && file_of(w.substr(eq + 1))) {
+      std::string name = w.substr(0, eq), to = file_of(w.substr(eq + 1))->path;
+      if (symlink(to.c_str(), (folder + "/" + name).c_str()) != 0)
+        fail("cannot link " + name + " in " + folder);
+      n.linked.push_back({name, to});
+    } else if (const mem_file *f = file_of(w)) {
+      args.push_back(f->path);
+    } else if (w == "SCORE") {
+      args.push_back(score);
+    } else if (w == "DIR" || w == "DIR/") {
+      args.push_back(folder + (w == "DIR/" ? "/" : ""));
+    } else if (is_fresh_file(w)) {
+      args.push_back(folder + "/" + fresh_file_name(w));
+    } else {
+      args.push_back(w);
+    }
+  }
+  if (s.stale) {
+    std::vector<std::string> names;
+    for (const form &f : p.c->forms)
+      for (const target &t : f.targets)
+        if (!is_stream(t.where))
+          names.push_back(file_name_of(t.where));
+    for (const std::string &w : p.c->words)
+      if (is_fresh_file(w))
+        names.push_back(fresh_file_name(w));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string &name : names)
+      if (std::none_of(n.linked.begin(), n.linked.end(),
+                       [&](const auto &l) { return l.first == name; })) {
+        write_path(folder + "/" + name, stale);
+        n.seeded.push_back(name);
+      }
+    if (!n.seeded.empty())
+      n.name += ", stale files first";
+  }
+
+  // Standard input: the file the call names, from its first byte, or a pipe
+  // that holds it; /dev/null when the call names none.
+  std::string piped = on_stdin && s.pipe ? contents(on_stdin->fd) : "";
+  if (on_stdin && s.pipe && piped.size() < 65536) { // what a pipe holds without a reader
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+      fail("cannot make a pipe");
+    for (std::size_t done = 0; done < piped.size();) {
+      ssize_t put = write(ends[1], piped.data() + done, piped.size() - done);
+      if (put <= 0)
+        fail("cannot fill a pipe");
+      done += static_cast<std::size_t>(put);
+    }
+    close(ends[1]);
+    dup2(ends[0], 0);
+    close(ends[0]);
+    n.name += ", standard input a pipe";
+  } else if (on_stdin) {
+    int fd = open(on_stdin->path.c_str(), O_RDONLY);
+    if (fd < 0 || dup2(fd, 0) != 0)
+      fail("cannot open the file for standard input");
+    close(fd);
+  } else if (dup2(null_input, 0) != 0) {
+    fail("cannot open /dev/null as standard input");
+  }
+
+  for (const std::string &e : env)
+    setenv(e.substr(0, e.find('=')).c_str(), e.substr(e.find('=') + 1).c_str(), 1);
   std::vector<char *> argv;
   for (std::string &arg : args)
     argv.push_back(arg.data());
   argv.push_back(nullptr);
-  if (dup2(f.out.fd, 1) != 1 || dup2(f.err.fd, 2) != 2)
+  if (chdir(folder.c_str()) != 0)
+    fail("cannot enter " + folder);
+  // Both empty: the previous run's capture empties what it took.
+  if (dup2(out_file.fd, 1) != 1 || dup2(err_file.fd, 2) != 2)
     fail("cannot redirect stdout and stderr");
-  run_result r{};
   try {
-    r.status = main(static_cast<int>(args.size()), argv.data());
+    n.status = p.m->main(static_cast<int>(args.size()), argv.data());
   } catch (const run_ended &e) {
-    r.status = e.status;
+    n.status = e.status;
   } catch (const std::exception &e) {
-    fail(args[0] + " threw " + e.what());
+    fail(n.name + " threw " + e.what());
   } catch (...) {
-    fail(args[0] + " threw something other than the end of its run");
+    fail(n.name + " threw something other than the end of its run");
   }
   restore_std();
+  if (fchdir(home) != 0)
+    fail("cannot go back to the working folder");
+  for (const std::string &e : env)
+    unsetenv(e.substr(0, e.find('=')).c_str());
   close_new_fds();
-  r.out = contents(f.out.fd);
-  r.err = contents(f.err.fd);
-  runs.push_back({name, std::move(r), std::nullopt, ""});
+  n.out = contents(out_file.fd);
+  n.err = contents(err_file.fd);
+  if (!n.out.empty())
+    fill(out_file, {});
+  if (!n.err.empty())
+    fill(err_file, {});
+  runs.push_back(std::move(n));
+  take_folder(runs.back());
+  classify(runs.back());
   return runs.back();
 }
 
-bool eat(std::string_view &s, std::string_view prefix) {
-  if (s.substr(0, prefix.size()) != prefix)
-    return false;
-  s.remove_prefix(prefix.size());
-  return true;
+// The classic build on INPUT and the files given as OUTPUT and ANSWER, which
+// must give what the task's rules give.
+verdict run_classic(const mem_file &output, const mem_file &answer, std::string_view output_bytes,
+                    std::string_view answer_bytes, const std::string &note) {
+  verdict want = classic_verdict(input_text, output_bytes, answer_bytes);
+  outcome o{want.accepted ? kind::accepted : kind::rejected, escaped_letter(want.message)};
+  const noted_run &n = run(programs[0], {&input_file, &output, &answer}, {false, false}, note);
+  if (n.matched.empty())
+    fail(n.name + ": the result is none of its call's forms");
+  for (const outcome &m : n.matched)
+    if (m.k == kind::judge_error)
+      fail(n.name + ": a judge error, which only running out of memory may give");
+  if (std::none_of(n.matched.begin(), n.matched.end(),
+                   [&](const outcome &m) { return compatible(m, o); }))
+    fail(n.name + ": " + told(n.matched[0]) + ", but the task's rules give " + told(o) +
+         (want.accepted ? "" : " (the letter escaped here)"));
+  return want;
 }
 
-// A word number: decimal digits without a leading zero, at least 1, in int.
-bool eat_number(std::string_view &s, long long &value) {
-  std::size_t len = 0;
-  while (len < s.size() && s[len] >= '0' && s[len] <= '9')
-    ++len;
-  if (len == 0 || len > 10 || s[0] == '0')
-    return false;
-  value = std::stoll(std::string(s.substr(0, len)));
-  s.remove_prefix(len);
-  return value <= 2147483647;
+// The outcome that every call of the other builds matches, the classic
+// verdict's if that is one of them.
+outcome agreed(const outcome &classic) {
+  std::vector<const noted_run *> others;
+  for (const noted_run &n : runs)
+    if (n.p != &programs[0])
+      others.push_back(&n);
+  std::optional<outcome> pick;
+  for (const noted_run *n : others)
+    for (const outcome &x : n->matched) {
+      bool everywhere = std::all_of(others.begin(), others.end(), [&](const noted_run *m) {
+        return std::any_of(m->matched.begin(), m->matched.end(),
+                           [&](const outcome &y) { return compatible(x, y); });
+      });
+      if (!everywhere)
+        continue;
+      if (!pick || (x.known && !pick->known) ||
+          (x.known == pick->known && compatible(x, classic) && !compatible(*pick, classic)))
+        pick = x;
+    }
+  if (!pick)
+    fail("the builds other than the classic one disagree");
+  return *pick;
 }
 
-constexpr std::string_view unrecognized = "Wrong dictionary - unrecognized letter ";
-constexpr std::string_view duplicate = "Wrong dictionary - duplicate letter ";
+const std::string no_token = "the answer file holds no token";
+const std::string answer_alphabet = "the answer's alphabet: ";
+const std::string abc = "abcdefghijklmnopqrstuvwxyz";
 
-bool is_order_message(std::string_view m) {
-  long long i, j;
-  return eat(m, "Wrong answer - words ") && eat_number(m, i) && eat(m, " and ") &&
-         eat_number(m, j) && m == " are not ordered" && i < j;
-}
-
-// Whether m is one of the four classic messages of a rejection. Matched by
-// prefix and length: the letter byte may be anything, a line feed too.
-bool is_rejection(std::string_view m) {
-  if (m == "Wrong answer")
-    return true;
-  for (std::string_view prefix : {unrecognized, duplicate})
-    if (eat(m, prefix))
-      return m.size() == 1;
-  return is_order_message(m);
-}
-
-bool is_graphic(unsigned char c) { return c >= 0x21 && c <= 0x7e; }
-
-// The message as the fronts write it: the letter byte as itself when
-// graphic, else as \x and two lowercase hex digits.
-std::string escaped(std::string_view m) {
-  std::string_view rest = m;
-  if (m.empty() || !((eat(rest, unrecognized) || eat(rest, duplicate)) && rest.size() == 1) ||
-      is_graphic(static_cast<unsigned char>(m.back())))
-    return std::string(m);
+// The answer's verdict token as a reason shows it: bytes outside '!' to '~'
+// as \xhh, cut after 40 bytes.
+std::string said(std::string_view token) {
   static const char hex[] = "0123456789abcdef";
-  unsigned char c = static_cast<unsigned char>(m.back());
-  std::string out(m.substr(0, m.size() - 1));
-  out += "\\x";
-  out += hex[c >> 4];
-  out += hex[c & 15];
-  return out;
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
-// Whether m is, as the fronts write it, a rejection that an alphabet's own
-// checks can give: the letter byte escaped, each byte exactly one way.
-bool is_escaped_alphabet_rejection(std::string_view m) {
-  for (std::string_view prefix : {unrecognized, duplicate})
-    if (eat(m, prefix)) {
-      if (m.size() == 1)
-        return is_graphic(static_cast<unsigned char>(m[0]));
-      int high = m.size() == 4 && eat(m, "\\x") ? hex_digit(m[0]) : -1;
-      int low = high >= 0 ? hex_digit(m[1]) : -1;
-      return low >= 0 && !is_graphic(static_cast<unsigned char>(high * 16 + low));
+  std::string out;
+  for (unsigned char c : token.substr(0, 40))
+    if (c >= 0x21 && c <= 0x7e) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
     }
-  return is_order_message(m);
+  return token.size() > 40 ? out + "..." : out;
 }
 
-constexpr std::string_view no_token = "the answer file holds no token";
-constexpr std::string_view answer_alphabet = "the answer's alphabet: ";
-constexpr std::string_view orders_words =
-    "the answer says No, but the output's alphabet orders the words";
-
-// The judge errors that these runs can call for: the files always open, and
-// memory does not run out.
-bool is_due_reason(std::string_view r) {
-  return r == no_token || r == orders_words ||
-         (eat(r, answer_alphabet) && is_escaped_alphabet_rejection(r));
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
 }
 
-enum class kind { accepted, rejected, judge_error };
-
-// A run's outcome; text is the message (escaped outside the classic build)
-// or the judge error's reason.
-struct outcome {
-  kind k;
-  std::string text;
-};
-
-bool same(const outcome &a, const outcome &b) { return a.k == b.k && a.text == b.text; }
-
-std::string told(const outcome &o) {
-  switch (o.k) {
-  case kind::accepted:
-    return "accepted";
-  case kind::rejected:
-    return "rejected with " + shown(o.text);
-  case kind::judge_error:
-    break;
+// A judge error about the answer's verdict token against the words: No
+// while the alphabet it names orders them, or another token while the proof
+// it gives holds.
+void check_token_error(std::string_view token, const outcome &front, const word_list &w) {
+  if (!front.known)
+    return; // no reason shown, so none to check
+  std::string_view reason = front.text;
+  if (token == "No") {
+    std::string_view head = "the answer says No, but the alphabet ", tail = " orders the words";
+    if (!starts_with(reason, head) || reason.size() < head.size() + tail.size() ||
+        reason.substr(reason.size() - tail.size()) != tail)
+      fail("the other builds' judge error is none that an answer No can call for");
+    std::string alphabet(reason.substr(head.size(), reason.size() - head.size() - tail.size()));
+    std::string letters = alphabet;
+    std::sort(letters.begin(), letters.end());
+    if (letters != abc)
+      fail("the alphabet that the judge error names is not the 26 letters, each once");
+    std::string yes = "Yes\n" + alphabet + "\n";
+    fill(yes_output, yes);
+    fill(yes_answer, "Yes\n");
+    if (!run_classic(yes_output, yes_answer, yes, "Yes\n",
+                     " (OUTPUT \"Yes\\n\" and the judge error's alphabet, ANSWER \"Yes\\n\")")
+             .accepted)
+      fail("the alphabet that the judge error names does not order the words");
+    return;
   }
-  return "judge error " + shown(o.text);
+  std::string head = "the answer says " + said(token) + ", but no alphabet orders the words: ";
+  if (!starts_with(reason, head))
+    fail("the other builds' judge error is none that the answer's verdict token can call for");
+  std::string why = proof_error(w, reason.substr(head.size()));
+  if (!why.empty())
+    fail("the judge error's proof is wrong: " + why);
 }
 
-// The text of a line: one line feed, at the end, after at least one byte.
-std::optional<std::string> line_of(std::string_view s) {
-  if (s.size() < 2 || s.back() != '\n' || s.find('\n') != s.size() - 1)
-    return std::nullopt;
-  return std::string(s.substr(0, s.size() - 1));
-}
-
-[[noreturn]] void malformed(std::string_view name) {
-  fail(std::string(name) + ": the result is none of its build's forms");
-}
-
-// The classic build on INPUT and two of the files, as OUTPUT and ANSWER.
-outcome run_classic(const mem_file &output, const mem_file &answer) {
-  const char *name = output.fd == f.answer.fd   ? "checker INPUT ANSWER ANSWER SCORE"
-                     : answer.fd == f.output.fd ? "checker INPUT OUTPUT OUTPUT SCORE"
-                                                : "checker INPUT OUTPUT ANSWER SCORE";
-  speak(judge::classic); // its main relies on the reporter's starting state
-  const run_result &r =
-      run(name, checker_main, {"checker", f.input.path, output.path, answer.path, score}, false).r;
-  if (r.status == 1 && r.out.empty() && line_of(r.err))
-    fail(std::string(name) + ": a judge error, which only running out of memory may give");
-  if (r.status != 0)
-    fail(std::string(name) + ": exit status " + std::to_string(r.status));
-  if (!r.err.empty())
-    fail(std::string(name) + ": something on stderr");
-  if (r.out == score + "\nAccepted\n")
-    return {kind::accepted, ""};
-  std::string_view m = r.out;
-  if (!eat(m, "0\n") || m.empty() || m.back() != '\n' || !is_rejection(m.substr(0, m.size() - 1)))
-    fail(std::string(name) + ": stdout is not exactly one well-formed verdict");
-  return {kind::rejected, std::string(m.substr(0, m.size() - 1))};
-}
-
-// What a report file holds before a run, longer than any line that replaces it.
-const std::string stale = std::string(200, '.') + "\n";
-
-// The feedback folder starts empty: the first run must make judgemessage.txt;
-// later ones find it holding a stale line and must truncate it.
-outcome run_icpc() {
-  const char *name = "checker-icpc INPUT ANSWER FEEDBACK_DIR/ < OUTPUT";
-  static int message = -1; // judgemessage.txt, once made; held from then on
-  if (message >= 0)
-    fill({message, ""}, stale);
-  noted_run &n =
-      run(name, icpc_main, {"checker-icpc", f.input.path, f.answer.path, f.feedback + "/"}, true);
-  if (message < 0) {
-    std::string path = f.feedback + "/judgemessage.txt";
-    message = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (message >= 0) {
-      message = high_fd(message);
-      held.insert(std::upper_bound(held.begin(), held.end(), message), message);
-    }
+// The judge errors that the setter's files call for, in their order; the
+// files always open, and memory never runs out here.
+void check_judge_error(const outcome &front) {
+  bool error = front.k == kind::judge_error;
+  std::string_view rest = answer_text;
+  std::string_view token = take_token(rest);
+  std::string due;
+  if (token.empty()) {
+    due = no_token;
+  } else if (token != "No" && !take_token(rest).empty()) {
+    verdict own = run_classic(answer_file, answer_file, answer_text, answer_text,
+                              " (OUTPUT the answer file)");
+    if (!own.accepted)
+      due = answer_alphabet + escaped_letter(own.message);
   }
-  if (message >= 0)
-    n.file = contents(message);
-  n.file_name = "judgemessage.txt";
-  const run_result &r = n.r;
-  const std::optional<std::string> &file = n.file;
-  if (!file || !r.out.empty())
-    malformed(name);
-  if (r.status == 42 && r.err.empty() && *file == "Accepted\n")
-    return {kind::accepted, ""};
-  std::optional<std::string> line = line_of(*file);
-  if (r.status == 43 && r.err.empty() && line)
-    return {kind::rejected, *line};
-  if (r.status == 1 && r.err == *file && line)
-    return {kind::judge_error, *line};
-  malformed(name);
-}
-
-outcome run_cms() {
-  const char *name = "checker-cms INPUT ANSWER OUTPUT";
-  const run_result &r =
-      run(name, cms_main, {"checker-cms", f.input.path, f.answer.path, f.output.path}, false).r;
-  std::optional<std::string> line = line_of(r.err);
-  if (r.status == 0 && r.out == "1.0\n" && r.err == "translate:success\n")
-    return {kind::accepted, ""};
-  if (r.status == 0 && r.out == "0.0\n" && line)
-    return {kind::rejected, *line};
-  if (r.status == 1 && r.out.empty() && line)
-    return {kind::judge_error, *line};
-  malformed(name);
-}
-
-// testlib's report goes to the file REPORT when it is given, else to stderr.
-outcome run_testlib(bool to_file) {
-  const char *name = to_file ? "checker-testlib INPUT OUTPUT ANSWER REPORT"
-                             : "checker-testlib INPUT OUTPUT ANSWER";
-  std::vector<std::string> args = {"checker-testlib", f.input.path, f.output.path, f.answer.path};
-  if (to_file) {
-    fill(f.report, stale);
-    args.push_back(f.report.path);
+  if (!due.empty()) {
+    if (!error || !front.known || front.text != due)
+      fail("the other builds are " + told(front) + ", but the files call for the judge error " +
+           quoted(due));
+    return;
   }
-  noted_run &n = run(name, testlib_main, args, false);
-  const run_result &r = n.r;
-  if (to_file) {
-    n.file = contents(f.report.fd);
-    n.file_name = "REPORT";
+  word_list w = read_words(input_text);
+  if (error) {
+    check_token_error(token, front, w);
+    return;
   }
-  if (!r.out.empty() || (to_file && !r.err.empty()))
-    malformed(name);
-  const std::string &report = to_file ? *n.file : r.err;
-  if (r.status == 0 && report == "Accepted\n")
-    return {kind::accepted, ""};
-  std::optional<std::string> line = line_of(report);
-  if (r.status == 1 && line)
-    return {kind::rejected, *line};
-  if (r.status == 3 && line)
-    return {kind::judge_error, *line};
-  malformed(name);
+  int exists = alphabet_exists(w);
+  if (token == "No" && exists == 1)
+    fail("the answer says No while an alphabet orders the words, but the other builds are " +
+         told(front));
+  if (token != "No" && exists == 0)
+    fail("the answer says " + quoted(token) +
+         " while no alphabet orders the words, but the other builds are " + told(front));
 }
 
-// Takes the next token off the front of s; "" when none is left.
-std::string_view take_token(std::string_view &s) {
-  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  std::size_t b = 0;
-  while (b < s.size() && space(s[b]))
-    ++b;
-  std::size_t e = b;
-  while (e < s.size() && !space(s[e]))
-    ++e;
-  std::string_view token = s.substr(b, e - b);
-  s.remove_prefix(e);
-  return token;
-}
-
-// The classic verdict as far as the verdict tokens settle it.
-void check_tokens(const outcome &classic) {
-  std::string_view o = output_text, a = answer_text;
-  std::string_view out_token = take_token(o), answer_token = take_token(a);
-  bool wrong = classic.k == kind::rejected && classic.text == "Wrong answer";
-  if (out_token != answer_token && !wrong)
-    fail("the verdict tokens differ, but the classic build is " + told(classic));
-  if (out_token == answer_token && wrong)
-    fail("the verdict tokens are the same, but the classic build says Wrong answer");
-  if (out_token == answer_token && out_token == "No" && classic.k != kind::accepted)
-    fail("both verdict tokens are No, but the classic build is " + told(classic));
-}
-
-// The judge error that the setter's files call for, "" for none. Whether an
-// alphabet passes is the classic build's verdict on a file that holds it
-// after a verdict token that matches itself.
-std::string due_judge_error() {
-  std::string_view a = answer_text, o = output_text;
-  std::string_view answer_token = take_token(a), out_token = take_token(o);
-  if (answer_token.empty())
-    return std::string(no_token);
-  if (answer_token != "No" && !take_token(a).empty()) {
-    outcome own = run_classic(f.answer, f.answer);
-    if (own.k == kind::rejected)
-      return std::string(answer_alphabet) + escaped(own.text);
-  }
-  if (answer_token == "No" && out_token != "No" &&
-      run_classic(f.output, f.output).k == kind::accepted)
-    return std::string(orders_words);
-  return "";
+std::uint64_t hash_of(const std::uint8_t *data, std::size_t size) {
+  std::uint64_t h = 14695981039346656037u;
+  for (std::size_t i = 0; i < size; i++)
+    h = (h ^ data[i]) * 1099511628211u;
+  return h;
 }
 
 // Takes the part before the next SEP off the front of rest; all of it when
@@ -551,10 +765,54 @@ std::string_view next_part(std::string_view &rest) {
   return part;
 }
 
+void setup_harness() {
+  // The builds' stderr is captured; a sanitizer's report must not be.
+  for (int fd = 0; fd < 3; fd++)
+    saved_std[fd] = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (saved_std[1] < 0 || saved_std[2] < 0)
+    fail("stdout and stderr must be open");
+  __sanitizer_set_report_fd(reinterpret_cast<void *>(static_cast<std::intptr_t>(saved_std[2])));
+  home = high_fd(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  null_input = high_fd(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  input_file = make_mem_file("input");
+  output_file = make_mem_file("output");
+  answer_file = make_mem_file("answer");
+  yes_output = make_mem_file("yes-output");
+  yes_answer = make_mem_file("yes-answer");
+  out_file = make_mem_file("stdout");
+  err_file = make_mem_file("stderr");
+
+  const std::vector<build_info> *builds = nullptr;
+  try {
+    builds = &all_builds();
+  } catch (const std::exception &e) {
+    fail(std::string("cannot read the list of builds: ") + e.what());
+  }
+  for (const build_info &b : *builds) {
+    const build_main *m = std::find_if(build_mains, build_mains + build_main_count,
+                                       [&](const build_main &x) { return x.name == b.name; });
+    if (m == build_mains + build_main_count)
+      fail("no main for the build " + b.name + ": configure the fuzz build again");
+    // Only the classic build's first call is the classic one.
+    for (std::size_t i = 0; i < (&b == &(*builds)[0] ? 1 : b.calls.size()); i++) {
+      programs.push_back({&b.calls[i], m});
+      // No variable that a call sets comes from the fuzzer's environment; the
+      // first setenv allocates what later ones reuse.
+      for (const std::string &w : b.calls[i].words)
+        if (w.compare(0, 4, "ENV:") == 0) {
+          std::string name = w.substr(4, w.find('=') - 4);
+          setenv(name.c_str(), "", 1);
+          unsetenv(name.c_str());
+        }
+    }
+  }
+  runs.reserve(programs.size() + 8);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  setup();
+  setup_harness();
   return 0;
 }
 
@@ -564,35 +822,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   output_text = next_part(rest);
   answer_text = next_part(rest);
   score = rest.substr(0, rest.find('\0'));
-  fill(f.input, input_text);
-  fill(f.output, output_text);
-  fill(f.answer, answer_text);
+  fill(input_file, input_text);
+  fill(output_file, output_text);
+  fill(answer_file, answer_text);
   runs.clear();
-  if (f.feedback.empty())
-    make_feedback();
+  if (folder.empty())
+    make_folder();
   held = open_fds();
 
-  outcome classic = run_classic(f.output, f.answer);
-  check_tokens(classic);
+  verdict classic = run_classic(output_file, answer_file, output_text, answer_text, "");
+  outcome verdict_out{classic.accepted ? kind::accepted : kind::rejected,
+                      escaped_letter(classic.message)};
 
-  const char *names[] = {"checker-icpc", "checker-cms", "checker-testlib with REPORT",
-                         "checker-testlib on stderr"};
-  outcome fronts[] = {run_icpc(), run_cms(), run_testlib(true), run_testlib(false)};
-  for (int i = 1; i < 4; i++)
-    if (!same(fronts[i], fronts[0]))
-      fail(std::string(names[i]) + " is " + told(fronts[i]) + ", but " + names[0] + " is " +
-           told(fronts[0]));
-  const outcome &front = fronts[0];
-  if (front.k == kind::judge_error && !is_due_reason(front.text))
-    fail("the fronts' judge error is none of the reasons these files can call for");
-  outcome verdict = {classic.k, escaped(classic.text)};
-  if (front.k != kind::judge_error && !same(front, verdict))
-    fail("the fronts are " + told(front) + ", but the classic build's verdict is " + told(verdict));
-
-  std::string due = due_judge_error();
-  if (front.k == kind::judge_error ? front.text != due : !due.empty())
-    fail("the fronts are " + told(front) + ", but the files call for " +
-         (due.empty() ? "no judge error" : "the judge error " + shown(due)));
+  // Each call's setup from two bits of the input's hash, a different pair
+  // for each call, so that a finding reruns the same way.
+  std::uint64_t h = hash_of(data, size);
+  for (std::size_t i = 1; i < programs.size(); i++) {
+    std::uint64_t bits = h >> (2 * i % 62);
+    const noted_run &n = run(programs[i], {&input_file, &output_file, &answer_file},
+                             {(bits & 1) != 0, (bits & 2) != 0}, "");
+    if (n.matched.empty())
+      fail(n.name + ": the result is none of its call's forms");
+  }
+  if (programs.size() > 1) {
+    outcome front = agreed(verdict_out);
+    if (front.k != kind::judge_error && !compatible(front, verdict_out))
+      fail("the other builds are " + told(front) + ", but the classic build's verdict is " +
+           told(verdict_out));
+    check_judge_error(front);
+  }
   runs.clear(); // an input frees what it took, or libFuzzer suspects a leak
   return 0;
 }
