@@ -326,13 +326,6 @@ void close_new_fds() {
       close(p.fd);
 }
 
-// The folder's entry that a target names: DIR/name, or a fresh file's word.
-std::string file_name_of(const std::string &where) {
-  if (where.compare(0, 4, "DIR/") == 0)
-    return where.substr(4);
-  return fresh_file_name(where);
-}
-
 bool is_stream(const std::string &where) { return where == "out" || where == "err"; }
 
 // The text that a target names in a run; null when that file was not left.
@@ -341,7 +334,7 @@ const std::string *text_at(const noted_run &n, const std::string &where) {
     return &n.out;
   if (where == "err")
     return &n.err;
-  std::string name = file_name_of(where);
+  std::string name = target_file(where);
   for (const entry &e : n.left)
     if (e.name == name && e.type == entry::file)
       return &e.text;
@@ -424,7 +417,7 @@ bool is_form(const form &f, const noted_run &n, const std::string &message,
       const std::string *got = text_at(n, t.where);
       if (!got || *got != text)
         return false;
-      named.push_back(file_name_of(t.where));
+      named.push_back(target_file(t.where));
     }
   }
   if (n.out != out || n.err != err)
@@ -496,43 +489,25 @@ const noted_run &run(program &p, const task_files &files, setup s, const std::st
   noted_run n;
   n.p = &p;
   n.name = p.c->shown() + note;
-  auto file_of = [&](const std::string &word) -> const mem_file * {
-    return word == "INPUT"    ? files.input
-           : word == "OUTPUT" ? files.output
-           : word == "ANSWER" ? files.answer
-                              : nullptr;
-  };
-  std::vector<std::string> args = {p.c->build->binary}, env;
+  invocation v =
+      invoke(*p.c, files.input->path, files.output->path, files.answer->path, score, folder);
+  std::vector<std::string> args = {p.c->build->binary}, env = v.env;
+  args.insert(args.end(), v.args.begin(), v.args.end());
   const mem_file *on_stdin = nullptr;
-  for (const std::string &w : p.c->words) {
-    std::size_t eq = w.find('=');
-    if (w[0] == '<' && file_of(w.substr(1))) {
-      on_stdin = file_of(w.substr(1));
-    } else if (w.compare(0, 4, "ENV:") == 0) {
-      env.push_back(w.substr(4));
-    } else if (eq != std::string::npos && file_of(w.substr(eq + 1))) {
-      std::string name = w.substr(0, eq), to = file_of(w.substr(eq + 1))->path;
-      if (symlink(to.c_str(), (folder + "/" + name).c_str()) != 0)
-        fail("cannot link " + name + " in " + folder);
-      n.linked.push_back({name, to});
-    } else if (const mem_file *f = file_of(w)) {
-      args.push_back(f->path);
-    } else if (w == "SCORE") {
-      args.push_back(score);
-    } else if (w == "DIR" || w == "DIR/") {
-      args.push_back(folder + (w == "DIR/" ? "/" : ""));
-    } else if (is_fresh_file(w)) {
-      args.push_back(folder + "/" + fresh_file_name(w));
-    } else {
-      args.push_back(w);
-    }
+  for (const mem_file *f : {files.input, files.output, files.answer})
+    if (!v.stdin_path.empty() && f->path == v.stdin_path)
+      on_stdin = f;
+  for (const auto &[name, to] : v.links) {
+    if (symlink(to.c_str(), (folder + "/" + name).c_str()) != 0)
+      fail("cannot link " + name + " in " + folder);
+    n.linked.push_back({name, to});
   }
   if (s.stale) {
     std::vector<std::string> names;
     for (const form &f : p.c->forms)
       for (const target &t : f.targets)
         if (!is_stream(t.where))
-          names.push_back(file_name_of(t.where));
+          names.push_back(target_file(t.where));
     for (const std::string &w : p.c->words)
       if (is_fresh_file(w))
         names.push_back(fresh_file_name(w));

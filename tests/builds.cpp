@@ -172,6 +172,43 @@ std::string fresh_file_name(const std::string &word) {
   return name;
 }
 
+std::string target_file(const std::string &where) {
+  if (where == "out" || where == "err")
+    return "";
+  return where.compare(0, 4, "DIR/") == 0 ? where.substr(4) : fresh_file_name(where);
+}
+
+invocation invoke(const call &c, const std::string &input, const std::string &output,
+                  const std::string &answer, const std::string &score, const std::string &dir) {
+  auto file_of = [&](const std::string &word) -> const std::string * {
+    return word == "INPUT"    ? &input
+           : word == "OUTPUT" ? &output
+           : word == "ANSWER" ? &answer
+                              : nullptr;
+  };
+  invocation v;
+  for (const std::string &w : c.words) {
+    std::size_t eq = w.find('=');
+    if (w[0] == '<' && file_of(w.substr(1)))
+      v.stdin_path = *file_of(w.substr(1));
+    else if (w.compare(0, 4, "ENV:") == 0)
+      v.env.push_back(w.substr(4));
+    else if (eq != std::string::npos && file_of(w.substr(eq + 1)))
+      v.links.push_back({w.substr(0, eq), *file_of(w.substr(eq + 1))});
+    else if (const std::string *path = file_of(w))
+      v.args.push_back(*path);
+    else if (w == "SCORE")
+      v.args.push_back(score);
+    else if (w == "DIR" || w == "DIR/")
+      v.args.push_back(dir + (w == "DIR/" ? "/" : ""));
+    else if (is_fresh_file(w))
+      v.args.push_back(dir + "/" + fresh_file_name(w));
+    else
+      v.args.push_back(w);
+  }
+  return v;
+}
+
 std::string escaped_letter(const std::string &message) {
   for (const char *prefix :
        {"Wrong dictionary - unrecognized letter ", "Wrong dictionary - duplicate letter "}) {

@@ -42,6 +42,21 @@ const build_info &find_build(const std::string &name);
 bool is_fresh_file(const std::string &word);
 std::string fresh_file_name(const std::string &word);
 
+// The name in DIR of the file that a target names; "" for out and err.
+std::string target_file(const std::string &where);
+
+// How a call starts on the test's files (paths), its score text and DIR,
+// which is also its working folder.
+struct invocation {
+  std::vector<std::string> args;                          // after argv[0]
+  std::string stdin_path;                                 // the file on standard input; "" for none
+  std::vector<std::string> env;                           // NAME=VALUE to add
+  std::vector<std::pair<std::string, std::string>> links; // in DIR: name, the path it links to
+};
+
+invocation invoke(const call &c, const std::string &input, const std::string &output,
+                  const std::string &answer, const std::string &score, const std::string &dir);
+
 // The classic message as the judge builds write it: the letter of the two
 // dictionary messages, their last byte, as \xhh outside '!' to '~'.
 std::string escaped_letter(const std::string &message);

@@ -178,11 +178,8 @@ inline std::vector<std::string> folder_files(const std::string &folder) {
 
 // The file a target names, as a path; "" for out and err.
 inline std::string target_path(const std::string &where, const std::string &dir) {
-  if (where == "out" || where == "err")
-    return "";
-  if (where.compare(0, 4, "DIR/") == 0)
-    return dir + where.substr(3);
-  return dir + "/" + fresh_file_name(where);
+  std::string name = target_file(where);
+  return name.empty() ? "" : dir + "/" + name;
 }
 
 // Runs c on the files, in a fresh folder that anyone may write to (runs may
@@ -198,44 +195,22 @@ inline judged run_call(const call &c, const scratch_dir &dir, const files &f,
   j.dir = s.place.empty() ? fresh : s.place;
   run_options opts = s.opts;
   opts.cwd = fresh;
-  auto file_of = [&](const std::string &word) -> const std::string * {
-    return word == "INPUT"    ? &f.input
-           : word == "OUTPUT" ? &f.output
-           : word == "ANSWER" ? &f.answer
-                              : nullptr;
-  };
-  std::vector<std::string> args;
-  for (const std::string &w : c.words) {
-    std::size_t eq = w.find('=');
-    if (w == "<OUTPUT") {
-      if (opts.in == in_from::null && s.pipe) {
-        opts.in = in_from::pipe;
-        opts.in_bytes = read_file(f.output);
-      } else if (opts.in == in_from::null) {
-        opts.in = in_from::file;
-        opts.in_path = f.output;
-      }
-    } else if (w.compare(0, 4, "ENV:") == 0) {
-      opts.env.push_back(w.substr(4));
-    } else if (eq != std::string::npos && file_of(w.substr(eq + 1))) {
-      const std::string &path = *file_of(w.substr(eq + 1));
-      std::string name = w.substr(0, eq);
-      if (!path.empty() && symlink(path.c_str(), (fresh + "/" + name).c_str()) != 0)
-        throw std::runtime_error("cannot link " + name + " in " + fresh);
-      if (!path.empty())
-        j.linked.push_back(name);
-    } else if (const std::string *path = file_of(w)) {
-      args.push_back(*path);
-    } else if (w == "SCORE") {
-      args.push_back(score);
-    } else if (w == "DIR" || w == "DIR/") {
-      args.push_back(j.dir + (w == "DIR/" ? "/" : ""));
-    } else if (is_fresh_file(w)) {
-      args.push_back(target_path(w, j.dir));
-    } else {
-      args.push_back(w);
-    }
+  invocation v = invoke(c, f.input, f.output, f.answer, score, j.dir);
+  if (!v.stdin_path.empty() && opts.in == in_from::null) {
+    opts.in = s.pipe ? in_from::pipe : in_from::file;
+    opts.in_path = v.stdin_path;
+    if (s.pipe)
+      opts.in_bytes = read_file(v.stdin_path);
   }
+  opts.env.insert(opts.env.end(), v.env.begin(), v.env.end());
+  for (const auto &[name, path] : v.links) {
+    if (path.empty())
+      continue; // an empty path: the file is missing
+    if (symlink(path.c_str(), (fresh + "/" + name).c_str()) != 0)
+      throw std::runtime_error("cannot link " + name + " in " + fresh);
+    j.linked.push_back(name);
+  }
+  std::vector<std::string> args = v.args;
   if (s.stale)
     for (const target &t : c.forms[static_cast<int>(want)].targets)
       if (!target_path(t.where, j.dir).empty())
