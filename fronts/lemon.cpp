@@ -5,10 +5,10 @@
 // LemonLime reads the verdict from the two files alone, so a verdict that
 // cannot be written there whole is a judge error that says why: a file left
 // as it was could hold an earlier run's verdict.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

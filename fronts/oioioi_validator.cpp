@@ -4,10 +4,10 @@
 // stdout, which OIOIOI shows when the upload fails; 2 a judge error (a bad
 // flag), with the reason on stdout. stderr stays empty: OIOIOI folds it into
 // stdout.
-#include "put.h"
-#include "sys.h"
-#include "validator.h"
-#include "verdict.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/validator.h"
+#include "../frame/verdict.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // QDUOJ shows as a system error. Nothing is written anywhere: QDUOJ throws
 // the checker's output away, and its sandbox ends a run that opens a file
 // for writing, duplicates a descriptor or sets a signal handler.
-#include "guard.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 #ifndef CHECKER_YES
 #error "checker-qduoj needs its verdict token: -DCHECKER_YES='\"Yes\"' (tools/single-source --yes)"

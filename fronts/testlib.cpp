@@ -6,10 +6,10 @@
 // --testset X and --group Y may stand anywhere; either flag without its
 // value is the usage, on stderr. Under ejudge (EJUDGE in the environment)
 // the fourth argument is ejudge's own file, never written.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 #include <cstdlib>
 #include <cstring>

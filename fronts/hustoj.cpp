@@ -2,10 +2,10 @@
 // OUTPUT. Exit 0 accepted, 1 rejected, with "Accepted" or the message on
 // stdout and on stderr. HUSTOJ has no judge error: exit 3, with the reason
 // on both, reads there as a runtime error.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // name it), user_out and answer. Exit 0, with the score on stdout, 100 or
 // 0, and the message on stderr; a judge error: exit 1, the reason on
 // stderr, nothing on stdout.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // OUTPUT ANSWER. Exit 0, with stdout "OK", "Accepted" and 100 on three
 // lines, or "WRONG" and the message; a judge error: exit 2, the reason on
 // stderr, nothing on stdout.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

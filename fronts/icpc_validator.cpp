@@ -2,10 +2,10 @@
 // validator-icpc [FLAG...] < INPUT, the flags from input_validator_flags.
 // Exit 42 valid; 43 invalid, with the fault's line on stderr; 1 a judge
 // error (a bad flag), with the reason on stderr. Nothing on stdout.
-#include "put.h"
-#include "sys.h"
-#include "validator.h"
-#include "verdict.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/validator.h"
+#include "../frame/verdict.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Judges one test as a CMS checker: checker-cms INPUT ANSWER OUTPUT [ARG...].
 // The score on stdout, 1.0 or 0.0, and the message on stderr, exit 0; a
 // judge error: exit 1, the reason on stderr, nothing on stdout.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

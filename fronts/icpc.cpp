@@ -3,10 +3,10 @@
 // Accepted: exit 42; rejected: exit 43, with FEEDBACK_DIR/judgemessage.txt
 // holding "Accepted" or the message. A judge error: exit 1, the reason on
 // stderr, in judgemessage.txt and, for Hydro, in judgeerror.txt.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 #include <string>
 

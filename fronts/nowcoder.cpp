@@ -2,10 +2,10 @@
 // arguments, in a folder that holds input, user_output and output (the
 // answer). Exit 0 accepted, 1 rejected, with nothing written; a judge error:
 // exit 2, the reason on stderr.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

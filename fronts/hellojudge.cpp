@@ -5,10 +5,10 @@
 // no score. HelloJudge reads the verdict from the two files alone, and keeps
 // the folder from one test to the next, so a verdict that cannot be written
 // there whole is a judge error that says why.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // verdict from RESULT alone, so one that cannot be written there whole is a
 // judge error that says why: the file left as it was could hold an earlier
 // run's verdict.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 

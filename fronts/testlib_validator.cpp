@@ -3,10 +3,10 @@
 // written; 3 invalid or a judge error (a bad flag), with "FAIL " and the
 // fault's line or the reason on stderr. testlib's own flags, each with its
 // value, are dropped wherever they stand.
-#include "put.h"
-#include "sys.h"
-#include "validator.h"
-#include "verdict.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/validator.h"
+#include "../frame/verdict.h"
 
 #include <cstring>
 #include <string>

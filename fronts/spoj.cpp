@@ -4,10 +4,10 @@
 // message on descriptor 6, the setter's, where it is open; a judge error:
 // exit 2, the reason on stderr. Nothing goes to stdout, which SPOJ reads as
 // the score of a challenge problem.
-#include "guard.h"
-#include "put.h"
-#include "sys.h"
-#include "verdict.h"
+#include "../frame/guard.h"
+#include "../frame/put.h"
+#include "../frame/sys.h"
+#include "../frame/verdict.h"
 
 namespace {
 
