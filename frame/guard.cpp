@@ -77,11 +77,11 @@ std::string said(const std::string &token) {
   accept("");
 }
 
-// Whether a proof that no alphabet orders the words shows the words broken:
-// a word missing, or bytes outside the letters in the wrong order.
-bool broken_words(const std::string &proof) {
-  return proof.find(" is missing, ") != std::string::npos ||
-         proof.find(", not both letters, ") != std::string::npos;
+// Whether the words are broken themselves: a word missing, or bytes outside
+// the letters in the wrong order.
+bool broken_words() {
+  unordered kind = why_no_alphabet().kind;
+  return kind == unordered::missing || kind == unordered::bytes;
 }
 
 } // namespace
@@ -104,11 +104,8 @@ void judge_unanswered(const char *input, const char *output, const char *yes) {
   load_words(setter_file(input, "input"));
   decide_order();
   std::string alphabet = some_alphabet();
-  if (alphabet.empty()) {
-    std::string proof = no_alphabet_proof();
-    if (broken_words(proof))
-      judge_error("no alphabet orders the input's words: " + proof);
-  }
+  if (alphabet.empty() && broken_words())
+    judge_error("no alphabet orders the input's words: " + no_alphabet_proof());
   // The held words outlive the descriptor.
   switch_input(output);
   if (!match_token(alphabet.empty() ? "No" : yes))

@@ -18,7 +18,7 @@ int forced[26][26];
 // alphabet, 0 when none are; what puts them so; and, for two bytes that are
 // not both letters, where the words first differ, from 1.
 int unorderable_pair;
-enum class fault { prefix, missing, bytes } pair_fault;
+unordered pair_fault;
 std::size_t differ_at;
 
 // Where a byte can rank: a letter anywhere within 'a' to 'z', any other
@@ -37,7 +37,7 @@ bool settle(view a, view b, int i) {
   if (p == b.size()) {
     if (p == a.size())
       return true;
-    pair_fault = fault::prefix;
+    pair_fault = unordered::prefix;
   } else if (p == a.size()) {
     return true;
   } else {
@@ -50,7 +50,7 @@ bool settle(view a, view b, int i) {
     }
     if (!surely_after(x, y))
       return true;
-    pair_fault = fault::bytes;
+    pair_fault = unordered::bytes;
     differ_at = p + 1;
   }
   unorderable_pair = i;
@@ -104,6 +104,14 @@ int find_cycle(const bool left[26], int cycle[26]) {
   return len;
 }
 
+// The cycle that keeps every alphabet out, as its length; 0 when none does.
+int any_cycle(int cycle[26]) {
+  bool left[26];
+  if (take_letters(left).size() == 26)
+    return 0;
+  return find_cycle(left, cycle);
+}
+
 } // namespace
 
 void decide_order() {
@@ -120,7 +128,7 @@ void decide_order() {
   // The words after m are missing, so empty: a proper prefix of word m.
   if (m > 0 && m < n) {
     unorderable_pair = m;
-    pair_fault = fault::missing;
+    pair_fault = unordered::missing;
   }
 }
 
@@ -130,20 +138,29 @@ std::string some_alphabet() {
   return !unorderable_pair && order.size() == 26 ? order : "";
 }
 
+no_order why_no_alphabet() {
+  if (unorderable_pair)
+    return {pair_fault, unorderable_pair, unorderable_pair + 1};
+  int cycle[26];
+  if (!any_cycle(cycle))
+    return {unordered::none, 0, 0};
+  int first = forced[cycle[0]][cycle[1]];
+  return {unordered::cycle, first, first + 1};
+}
+
 std::string no_alphabet_proof() {
   std::string i = std::to_string(unorderable_pair), j = std::to_string(unorderable_pair + 1);
-  if (unorderable_pair && pair_fault == fault::prefix)
+  if (unorderable_pair && pair_fault == unordered::prefix)
     return "word " + j + " is a proper prefix of word " + i;
-  if (unorderable_pair && pair_fault == fault::missing)
+  if (unorderable_pair && pair_fault == unordered::missing)
     return "word " + j + " is missing, so empty, a proper prefix of word " + i;
   if (unorderable_pair)
     return "words " + i + " and " + j + " first differ at character " + std::to_string(differ_at) +
            ", not both letters, in the wrong order whatever the alphabet";
-  bool left[26];
-  if (take_letters(left).size() == 26)
-    return "";
   int cycle[26];
-  int len = find_cycle(left, cycle);
+  int len = any_cycle(cycle);
+  if (!len)
+    return "";
   std::string proof;
   for (int k = 0; k < len; k++) {
     int x = cycle[k], y = cycle[(k + 1) % len];

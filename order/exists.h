@@ -15,9 +15,22 @@ void decide_order();
 // none does.
 std::string some_alphabet();
 
-// Why no alphabet orders the words, by word numbers: a cycle of letters, a
-// pair that is out of order whatever the alphabet, or a word before its own
-// proper prefix. "" when an alphabet does.
+// Why no alphabet orders the words: a cycle of letters; a word before its
+// own proper prefix; a word missing from the file, so empty; or two words
+// that first differ at bytes not both letters, in the wrong order whatever
+// the alphabet. The last two are the words broken themselves.
+enum class unordered { none, cycle, prefix, missing, bytes };
+
+// The kind, and the pair of neighbouring words the proof starts from, first
+// and first + 1 (for a cycle, its first link's); none with 0 0 when an
+// alphabet orders the words.
+struct no_order {
+  unordered kind;
+  int first, second;
+};
+no_order why_no_alphabet();
+
+// The same as a proof by word numbers. "" when an alphabet does.
 std::string no_alphabet_proof();
 
 // Whether the checked dict orders the words, without reading them again.

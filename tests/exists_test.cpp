@@ -72,6 +72,14 @@ std::string pair(int i, char x, char y) {
          y;
 }
 
+// why_no_alphabet() as "KIND FIRST SECOND".
+std::string why() {
+  static const char *const kinds[] = {"none", "cycle", "prefix", "missing", "bytes"};
+  no_order w = why_no_alphabet();
+  return std::string(kinds[static_cast<int>(w.kind)]) + " " + std::to_string(w.first) + " " +
+         std::to_string(w.second);
+}
+
 struct found_case {
   const char *name;
   std::string input, alphabet;
@@ -104,35 +112,44 @@ TEST_F(Exists, FindsTheFirstAlphabet) {
     load(c.input);
     EXPECT_EQ(some_alphabet(), c.alphabet);
     EXPECT_EQ(no_alphabet_proof(), "");
+    EXPECT_EQ(why(), "none 0 0");
     EXPECT_EQ(order_under(some_alphabet()), "");
   }
 }
 
-// Words that no alphabet orders, and why.
-const found_case none_cases[] = {
-    {"prefix_after", "2\nabc\nab\n", "word 2 is a proper prefix of word 1"},
-    {"nul_extends", "2\na\0\na\n"s, "word 2 is a proper prefix of word 1"},
-    {"first_fault_reported", "4\nb\na\nba\nb\n", "word 4 is a proper prefix of word 3"},
-    {"missing_words", "3\nab\nac\n", "word 3 is missing, so empty, a proper prefix of word 2"},
-    {"count_max", "2147483647\na\nb\nc\n",
-     "word 4 is missing, so empty, a proper prefix of word 3"},
-    {"letter_before_lower_byte", "2\na\nA\n",
-     "words 1 and 2 first differ at character 1, not both letters, in the wrong order whatever "
-     "the alphabet"},
-    {"higher_byte_before_letter", "2\nx{\nxa\n",
-     "words 1 and 2 first differ at character 2, not both letters, in the wrong order whatever "
-     "the alphabet"},
-    {"bytes_unsigned", "3\na\n\xff\n\x80\n",
-     "words 2 and 3 first differ at character 1, not both letters, in the wrong order whatever "
-     "the alphabet"},
-};
-
+// Words that no alphabet orders, and why: the proof, and its kind and pair.
 TEST_F(Exists, ProvesThatNoneExists) {
-  for (const auto &c : none_cases) {
+  const struct {
+    const char *name;
+    std::string input, proof, why;
+  } cases[] = {
+      {"prefix_after", "2\nabc\nab\n", "word 2 is a proper prefix of word 1", "prefix 1 2"},
+      {"nul_extends", "2\na\0\na\n"s, "word 2 is a proper prefix of word 1", "prefix 1 2"},
+      {"first_fault_reported", "4\nb\na\nba\nb\n", "word 4 is a proper prefix of word 3",
+       "prefix 3 4"},
+      {"missing_words", "3\nab\nac\n", "word 3 is missing, so empty, a proper prefix of word 2",
+       "missing 2 3"},
+      {"count_max", "2147483647\na\nb\nc\n",
+       "word 4 is missing, so empty, a proper prefix of word 3", "missing 3 4"},
+      {"letter_before_lower_byte", "2\na\nA\n",
+       "words 1 and 2 first differ at character 1, not both letters, in the wrong order whatever "
+       "the alphabet",
+       "bytes 1 2"},
+      {"higher_byte_before_letter", "2\nx{\nxa\n",
+       "words 1 and 2 first differ at character 2, not both letters, in the wrong order whatever "
+       "the alphabet",
+       "bytes 1 2"},
+      {"bytes_unsigned", "3\na\n\xff\n\x80\n",
+       "words 2 and 3 first differ at character 1, not both letters, in the wrong order whatever "
+       "the alphabet",
+       "bytes 2 3"},
+  };
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     load(c.input);
     EXPECT_EQ(some_alphabet(), "");
-    EXPECT_EQ(no_alphabet_proof(), c.alphabet);
+    EXPECT_EQ(no_alphabet_proof(), c.proof);
+    EXPECT_EQ(why(), c.why);
   }
 }
 
@@ -141,26 +158,27 @@ TEST_F(Exists, ProvesThatNoneExists) {
 TEST_F(Exists, ProvesACycle) {
   const struct {
     const char *name, *input;
-    std::string proof;
+    std::string proof, why;
   } cases[] = {
-      {"two_letters", "4\nd\nc\nc\nd\n", pair(3, 'c', 'd') + ", " + pair(1, 'd', 'c')},
+      {"two_letters", "4\nd\nc\nc\nd\n", pair(3, 'c', 'd') + ", " + pair(1, 'd', 'c'), "cycle 3 4"},
       {"three_letters", "5\nb\na\nc\nb\nazz\n",
-       pair(2, 'a', 'c') + ", " + pair(3, 'c', 'b') + ", " + pair(1, 'b', 'a')},
+       pair(2, 'a', 'c') + ", " + pair(3, 'c', 'b') + ", " + pair(1, 'b', 'a'), "cycle 2 3"},
       {"first_pair_names_the_step", "5\nab\nba\nab\nba\nab\n",
-       pair(1, 'a', 'b') + ", " + pair(2, 'b', 'a')},
+       pair(1, 'a', 'b') + ", " + pair(2, 'b', 'a'), "cycle 1 2"},
       {"letters_past_the_cycle_free", "4\nzx\nzy\nzy\nzx\n",
-       pair(1, 'x', 'y') + ", " + pair(3, 'y', 'x')},
+       pair(1, 'x', 'y') + ", " + pair(3, 'y', 'x'), "cycle 1 2"},
       // m before n before m, b after n, and a free of them all: the walk
       // back from b, the lowest letter left, meets the cycle at n, and the
       // proof starts at the cycle's own lowest letter, m.
       {"cycle_above_free_letters", "5\nn\nb\nbm\nbn\nbm\n",
-       pair(3, 'm', 'n') + ", " + pair(4, 'n', 'm')},
+       pair(3, 'm', 'n') + ", " + pair(4, 'n', 'm'), "cycle 3 4"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     load(c.input);
     EXPECT_EQ(some_alphabet(), "");
     EXPECT_EQ(no_alphabet_proof(), c.proof);
+    EXPECT_EQ(why(), c.why);
   }
 }
 
@@ -193,8 +211,10 @@ TEST_F(Exists, AgreesWithTheOrderCheck) {
     if (!found.empty()) {
       ASSERT_EQ(order_under(found), "");
       ASSERT_EQ(no_alphabet_proof(), "");
+      ASSERT_EQ(why(), "none 0 0");
     } else {
       ASSERT_NE(no_alphabet_proof(), "");
+      ASSERT_NE(why(), "none 0 0");
     }
     for (int k = 0; k < 4; k++) {
       std::string alphabet = abc;
