@@ -86,9 +86,11 @@ bool broken_words() {
 
 } // namespace
 
+void load_input(const char *input) { load_words(setter_file(input, "input")); }
+
 void judge_guarded(const char *input, const char *answer, int output) {
   // The words are read once, first, and stay while the other files are read.
-  load_words(setter_file(input, "input"));
+  load_input(input);
   switch_input(setter_file(answer, "answer"));
   judge_answer_and_output(output);
 }
@@ -101,7 +103,7 @@ void judge_guarded_fds(int input, int answer, int output) {
 
 void judge_unanswered(const char *input, const char *output, const char *yes) {
   close(0);
-  load_words(setter_file(input, "input"));
+  load_input(input);
   decide_order();
   std::string alphabet = some_alphabet();
   if (alphabet.empty() && broken_words())

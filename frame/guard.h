@@ -9,6 +9,10 @@
 //    words, or another token while none does; the reason holds the proof.
 #pragma once
 
+// Holds the input file's words, as load_words does; a judge error when the
+// file cannot be opened or is a directory.
+void load_input(const char *input);
+
 // output: the contestant's file, open; -1 reads as empty.
 [[noreturn]] void judge_guarded(const char *input, const char *answer, int output);
 

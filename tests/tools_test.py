@@ -242,6 +242,27 @@ class Judge(Folder):
             ]), b.name + "\n" + r.stderr)
 
 
+class Facts(Folder):
+    """tools/facts.py on the build folder's facts program: each of its forms
+    as a value, and an input it cannot read as the builds' reason."""
+
+    def test_each_form(self):
+        import facts
+        cases = [(GOOD[0], facts.Facts(alphabet=ALPHABET.encode())),
+                 (PREFIX, facts.Facts(kind="prefix", i=1, j=2)),
+                 ("3\nb\na\nb\n", facts.Facts(kind="cycle", i=2, j=3)),
+                 ("2\na\n", facts.Facts(kind="missing", i=1, j=2)),
+                 ("2\na\nA\n", facts.Facts(kind="bytes", i=1, j=2))]
+        for i, (words, want) in enumerate(cases):
+            path = os.path.join(self.dir, "input%d" % i)
+            with open(path, "w") as f:
+                f.write(words)
+            self.assertEqual(facts.facts(path, CHECKERS), want, words)
+        with self.assertRaises(facts.Unreadable) as caught:
+            facts.facts(self.dir, CHECKERS)
+        self.assertEqual(caught.exception.reason, b"the input file is a directory")
+
+
 class Settings(Folder):
     """A build that needs a setting is never made without it."""
 
@@ -309,6 +330,7 @@ class SingleSource(Folder):
         text = self.expected_text()
         self.assertEqual(os.listdir(self.dir), [])
         r = self.generate("out.cpp")
+        self.assertEqual(r.returncode, 0, r.stderr)
         with open(os.path.join(self.dir, "out.cpp")) as f:
             self.assertEqual(f.read(), text)
 

@@ -4,11 +4,11 @@ accepted listed as BROKEN with the reason, and the answers' positive
 verdict tokens, which must be one and the same."""
 
 import os
-import re
 import sys
 import tempfile
 
 import builds
+import facts
 import runner
 
 WHITESPACE = b" \t\n\v\f\r"
@@ -70,17 +70,16 @@ def judged_no(call, checker, test):
 
 
 def alphabet_for(call, checker, test):
-    """The answer the words call for, by the build's own judge error: "No",
-    or the alphabet that orders the words, lowest letter first; None with
-    the build's reason when the input itself is broken."""
-    got = judged_no(call, checker, test)[1]
-    if got and got[0] == "accepted":
-        return b"No", None
-    m = got and re.fullmatch(rb"the answer says No, but the alphabet ([a-z]{26}) orders the words",
-                             got[1])
-    if m:
-        return m.group(1), None
-    return None, got[1] if got else b"none of the build's forms"
+    """The answer the words call for, by the facts program beside the
+    checker: "No", or the alphabet that orders the words, lowest letter
+    first; None with the builds' reason when the input cannot be read."""
+    try:
+        found = facts.facts(test.input, facts.beside(checker))
+    except facts.Unreadable as e:
+        return None, e.reason
+    except (OSError, RuntimeError):
+        return None, b"none of the facts program's forms"
+    return found.alphabet or b"No", None
 
 
 def input_row(call, checker, test, name, yes):
