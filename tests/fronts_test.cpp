@@ -127,4 +127,32 @@ TEST(SyzojInput, InputBeforeIn) {
   }
 }
 
+// HelloJudge keeps the folder from one test to the next: a judge error takes
+// away the score that an earlier test left, so that it cannot stand.
+TEST(HellojudgeFolder, JudgeErrorTakesAnOldScore) {
+  const struct {
+    const char *name;
+    std::string answer, reason;
+  } cases[] = {
+      {"no_against_an_alphabet", "No\n",
+       "the answer says No, but the alphabet " + abc + " orders the words"},
+      {"empty_answer", "", "the answer file holds no token"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    scratch_dir dir;
+    front_run f = run_in_folder(dir, "hellojudge", {},
+                                {{"input", "2\na\nb\n"},
+                                 {"user_out", plain},
+                                 {"answer", c.answer},
+                                 {"score", "100\n"},
+                                 {"message", "Accepted\n"}});
+    EXPECT_TRUE(f.r.exited && f.r.status == 1) << describe(f.r);
+    EXPECT_EQ(f.r.out, "");
+    EXPECT_EQ(f.r.err, c.reason + "\n");
+    EXPECT_EQ(f.left, (std::vector<std::string>{"answer", "input", "message", "user_out"}));
+    EXPECT_EQ(read_file(dir.at("run/message")), c.reason + "\n");
+  }
+}
+
 } // namespace

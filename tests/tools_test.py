@@ -310,7 +310,7 @@ class Settings(Folder):
         for b in self.NEEDY:
             if "yes" not in [n for n, _ in b.settings]:
                 continue
-            for token in ("No", "Y s", "Y\\n", ""):
+            for token in ("No", "Y s", "Y\\n", "Y\\r", "Y\\t", ""):
                 r = self.compile(b, '-DCHECKER_YES="%s"' % token)
                 self.assertNotEqual(r.returncode, 0, token)
                 self.assertIn("must be one token", r.stderr)
