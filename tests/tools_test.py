@@ -309,6 +309,7 @@ class SingleSource(Folder):
         text = self.expected_text()
         self.assertEqual(os.listdir(self.dir), [])
         r = self.generate("out.cpp")
+        self.assertEqual(r.returncode, 0, r.stderr)
         with open(os.path.join(self.dir, "out.cpp")) as f:
             self.assertEqual(f.read(), text)
 
