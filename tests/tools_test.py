@@ -4,6 +4,7 @@ tools/single-source, which must never harm the checkout or the machine.
 
 usage: tests/tools_test.py CHECKER_DIR [unittest arguments]"""
 
+import glob
 import os
 import re
 import shutil
@@ -396,8 +397,9 @@ class SingleSource(Folder):
 
 
 class Docs(unittest.TestCase):
-    """The tables of builds in the README and docs/protocol.md against the
-    list: each names every build it must, and no build the list lacks."""
+    """The pages' tables against the list: the tables of builds in the README
+    and docs/protocol.md name every build they must and no build the list
+    lacks; each judge page's outcomes are its build's."""
 
     def named(self, page):
         """The builds that the page's tables name, by binary, in backticks."""
@@ -414,6 +416,80 @@ class Docs(unittest.TestCase):
             self.assertEqual(named - binaries, set(), "%s names builds the list lacks" % page)
             self.assertEqual({b.binary for b in which} - named, set(),
                              "%s leaves builds out" % page)
+
+    def outcome_tables(self, page):
+        """Each table of a page whose header is | outcome | exit | ... |, as
+        (the build it is of, [row cells]): the build named in backticks in
+        the page's title, or in the header as "outcome of `BINARY`"."""
+        with open(page, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        title = re.search(r"`([a-z0-9-]+)`", lines[0])
+        self.assertTrue(title, "%s: the title names no build" % page)
+        tables, rows = [], None
+        for line in lines + [""]:
+            if not line.startswith("|"):
+                rows = None
+                continue
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if rows is not None:
+                if not set(line) <= set("|-: "):
+                    rows.append(cells)
+                continue
+            m = re.fullmatch(r"outcome(?: of `([a-z0-9-]+)`)?", cells[0])
+            if m and cells[1:2] == ["exit"]:
+                self.assertEqual(len(cells), 4, "%s: %s: not | outcome | exit | what the build"
+                                 " writes | what the judge shows |" % (page, line))
+                binary = m.group(1) or title.group(1)
+                build = next((b for b in BUILDS if b.binary == binary), None)
+                self.assertTrue(build, "%s: no build %s in the list" % (page, binary))
+                rows = []
+                tables.append((build, rows))
+        return tables
+
+    @staticmethod
+    def gives(call, kind, cell):
+        """Whether the outcome of call writes what a cell says: each text in
+        backticks a whole word or more of one of its texts (so `10` is not
+        `100`), or the name of a file it writes; "nothing", nothing."""
+        targets = call.outcomes[kind][1]
+        if cell == "nothing":
+            return not targets
+        for text in re.findall(r"`([^`]+)`", cell):
+            bounded = rb"(?<![\w.])" + re.escape(text.encode()) + rb"(?![\w.])"
+            if text not in {builds.file_name(w) for w, _ in targets} and \
+                    not any(re.search(bounded, t) for _, t in targets):
+                return False
+        return True
+
+    def test_judge_pages_give_the_outcomes_of_the_list(self):
+        # Each row's exit status and what it says the build writes are those
+        # of one call of the build.
+        pages = sorted(glob.glob(os.path.join(ROOT, "docs", "judges", "*.md")))
+        self.assertTrue(pages)
+        for page in pages:
+            name = os.path.relpath(page, ROOT)
+            with self.subTest(name):
+                tables = self.outcome_tables(page)
+                self.assertTrue(tables, "%s has no | outcome | exit | table" % name)
+                for build, rows in tables:
+                    self.assertEqual([r[0] for r in rows], list(builds.KINDS),
+                                     "%s: the rows of %s's table" % (name, build.binary))
+                    for row in rows:
+                        where = "%s, row %s of %s" % (name, row[0], build.binary)
+                        self.assertEqual(len(row), 4, where + ": not four cells")
+                        kind, status, written, _ = row
+                        self.assertRegex(status, r"\A[0-9]+\Z", where + ": the exit")
+                        calls = [c for c in build.calls if c.outcomes[kind][0] == int(status)]
+                        self.assertTrue(calls, "%s: exit %s, but the list says %s" % (
+                            where, status, " or ".join(sorted({
+                                str(c.outcomes[kind][0]) for c in build.calls}))))
+                        self.assertTrue(
+                            any(self.gives(c, kind, written) for c in calls),
+                            "%s: %r, but the list's calls with exit %s write: %s"
+                            % (where, written, status,
+                               "; ".join(sorted({" ".join("%s=%r" % (w, t) for w, t in
+                                                          c.outcomes[kind][1]) or "nothing"
+                                                 for c in calls}))))
 
 
 class Memcheck(unittest.TestCase):
