@@ -18,13 +18,12 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-import builds  # noqa: E402
+from setter import builds, judges  # noqa: E402
 
 CHECKERS = None  # the folder of the built checkers, from the command line
 STATIC = True  # whether they are static, as the judges that take a binary need
 BUILDS = builds.read()
-LAYOUTS = ["kattis", "domjudge", "polygon", "cms", "hydro", "dmoj", "uoj", "libreoj", "lemon",
-           "syzoj", "hustoj", "oioioi", "qduoj", "ccr", "luogu"]
+LAYOUTS = [j.name for j in judges.layouts()]
 # QDUOJ keeps no answer: its checker is made with the task's verdict token.
 GIVEN = {"qduoj": ["--yes", "Yes"]}
 
@@ -738,12 +737,68 @@ class Configs(Problem):
                 self.assertEqual(snapshot(d), before)
 
 
+def reading_table():
+    """(layout, files, the tests' names as the judge orders them) for
+    Reading: each judge's own pairing, BROKEN where a test lacks a file."""
+    i, a = GOOD[1]
+    return (
+        ("hydro", {"10.in": i, "10.out": a, "2.in": i, "2.ans": a, "sample.in": i,
+                   "sample.out": a, "input3.txt": i, "output3.txt": a, "1-4.in": i,
+                   "1-4.out": a, "x.in5": i, "x.ou5": a, "7.in": i},
+         ["1-4.in", "2.in", "7.in BROKEN", "10.in", "input3.txt", "x.in5"]),
+        ("dmoj", {"init.yml": "archive: t.zip\n"}, ["2.1.in", "2.2.in", "t5.in", "t10.in"]),
+        ("uoj", {"problem.conf": "use_builtin_judger on\nn_tests 2\nn_ex_tests 1\n"
+                 "n_sample_tests 1\ninput_pre w\ninput_suf in\noutput_pre w\n"
+                 "output_suf out\n", "w1.in": i, "w1.out": a, "w2.in": i, "w2.out": a,
+                 "ex_w1.in": i, "ex_w1.out": a}, ["w1.in", "w2.in", "ex_w1.in"]),
+        ("syzoj", {"data.yml": "inputFile: 'd#.in'\noutputFile: 'd#.ans'\nsubtasks:\n"
+                   "- {score: 60, type: min, cases: [3, 1]}\n"
+                   "- {score: 40, type: sum, cases: [2]}\n",
+                   "d1.in": i, "d1.ans": a, "d2.in": i, "d3.in": i, "d3.ans": a},
+         ["d3.in", "d1.in", "d2.in BROKEN"]),
+        ("syzoj", {"a10.in": i, "a10.ans": a, "a9.in": i, "a9.out": a, "b.in": i},
+         ["a9.in", "a10.in", "b.in BROKEN"]),
+        ("libreoj", {"T2.IN": i, "t2.ANS": a, "t10.in": i, "t10.out": a, "t1.in": i},
+         ["t1.in BROKEN", "T2.IN", "t10.in"]),
+        ("lemon", {"a10.in": i, "a10.out": a, "a9.in": i, "a9.ans": a, "b.in": i,
+                   "b.txt": a}, ["b.in BROKEN", "a9.in", "a10.in"]),
+        ("hustoj", {"10.in": i, "10.out": a, "9.in": i, "9.ans": a},
+         ["10.in", "9.in BROKEN"]),
+        ("oioioi", {"in/abc10.in": i, "out/abc10.out": a, "in/abc9.in": i, "in/abc2a.in": i,
+                    "out/abc2a.out": a, "in/notes.txt": a},
+         ["in/abc2a.in", "in/abc9.in BROKEN", "in/abc10.in"]),
+        ("luogu", {"10.in": i, "10.out": a, "9.in": i, "9.out": a, "2.in": i, "2.ans": a},
+         ["2.in BROKEN", "9.in", "10.in"]),
+        ("cms", {"task.yaml": "name: a\n", "gen/GEN": "# tests\n1\n\n2 # two\n"
+                 "#COPY: x.txt\n", "input/input0.txt": i, "output/output0.txt": a,
+                 "input/input1.txt": i, "output/output1.txt": a,
+                 "input/input2.txt": i}, ["input/input0.txt", "input/input1.txt",
+                                          "input/input2.txt BROKEN"]),
+        ("polygon", {"problem.xml": "<problem><judging><testset name='t'><test-count>"
+                     "2</test-count><input-path-pattern>in/%d.txt</input-path-pattern>"
+                     "<answer-path-pattern>out/%d.txt</answer-path-pattern></testset>"
+                     "</judging></problem>", "in/1.txt": i, "out/1.txt": a,
+                     "in/2.txt": i}, ["in/1.txt", "in/2.txt BROKEN"]),
+        ("kattis", {"problem.yaml": "", "data/secret/g/1.in": i,
+                    "data/secret/g/1.ans": a, "data/sample/1.ans": a,
+                    "data/extra/1.in": i, "data/extra/1.ans": a},
+         ["data/extra/1.in", "data/sample/1.ans BROKEN", "data/secret/g/1.in"]),
+        ("ccr", {"t1.inp": i, "t1.sol": a, "t2.inp": i, "t2.sol": a, "t10.inp": i,
+                 "x.txt": a}, ["t1.inp", "t2.inp", "t10.inp BROKEN"]),
+        ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
+         ["1.in", "2.in BROKEN"]),
+        ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
+                      "data/secret/g/1.ans": a, "data/extra/1.in": i,
+                      "data/extra/1.ans": a}, ["data/secret/g/1.in"]))
+
+
 class Reading(Problem):
     """Each judge's pairing and order of its tests, through tools/judge
     --answers --layout."""
 
     def names(self, layout, files, build=None):
-        d = os.path.join(self.dir, layout + str(len(os.listdir(self.dir))))
+        d = os.path.join(self.dir, layout + str(len(os.listdir(self.dir))),
+                         FOLDER.get(layout, layout))
         for rel, text in files.items():
             put(d, rel, text)
         r = run("judge", "--answers", d, "--layout", layout,
@@ -753,50 +808,7 @@ class Reading(Problem):
 
     def test_each_judge_pairs_and_orders_its_tests(self):
         i, a = GOOD[1]
-        for layout, files, want in (
-                ("hydro", {"10.in": i, "10.out": a, "2.in": i, "2.ans": a, "sample.in": i,
-                           "sample.out": a, "input3.txt": i, "output3.txt": a, "1-4.in": i,
-                           "1-4.out": a, "x.in5": i, "x.ou5": a, "7.in": i},
-                 ["1-4.in", "2.in", "7.in BROKEN", "10.in", "input3.txt", "x.in5"]),
-                ("dmoj", {"init.yml": "archive: t.zip\n"}, ["2.1.in", "2.2.in", "t5.in", "t10.in"]),
-                ("uoj", {"problem.conf": "use_builtin_judger on\nn_tests 2\nn_ex_tests 1\n"
-                         "n_sample_tests 1\ninput_pre w\ninput_suf in\noutput_pre w\n"
-                         "output_suf out\n", "w1.in": i, "w1.out": a, "w2.in": i, "w2.out": a,
-                         "ex_w1.in": i, "ex_w1.out": a}, ["w1.in", "w2.in", "ex_w1.in"]),
-                ("syzoj", {"data.yml": "inputFile: 'd#.in'\noutputFile: 'd#.ans'\nsubtasks:\n"
-                           "- {score: 60, type: min, cases: [3, 1]}\n"
-                           "- {score: 40, type: sum, cases: [2]}\n",
-                           "d1.in": i, "d1.ans": a, "d2.in": i, "d3.in": i, "d3.ans": a},
-                 ["d3.in", "d1.in", "d2.in BROKEN"]),
-                ("syzoj", {"a10.in": i, "a10.ans": a, "a9.in": i, "a9.out": a, "b.in": i},
-                 ["a9.in", "a10.in", "b.in BROKEN"]),
-                ("libreoj", {"T2.IN": i, "t2.ANS": a, "t10.in": i, "t10.out": a, "t1.in": i},
-                 ["t1.in BROKEN", "T2.IN", "t10.in"]),
-                ("lemon", {"a10.in": i, "a10.out": a, "a9.in": i, "a9.ans": a, "b.in": i,
-                           "b.txt": a}, ["b.in BROKEN", "a9.in", "a10.in"]),
-                ("hustoj", {"10.in": i, "10.out": a, "9.in": i, "9.ans": a},
-                 ["10.in", "9.in BROKEN"]),
-                ("cms", {"task.yaml": "name: a\n", "gen/GEN": "# tests\n1\n\n2 # two\n"
-                         "#COPY: x.txt\n", "input/input0.txt": i, "output/output0.txt": a,
-                         "input/input1.txt": i, "output/output1.txt": a,
-                         "input/input2.txt": i}, ["input/input0.txt", "input/input1.txt",
-                                                  "input/input2.txt BROKEN"]),
-                ("polygon", {"problem.xml": "<problem><judging><testset name='t'><test-count>"
-                             "2</test-count><input-path-pattern>in/%d.txt</input-path-pattern>"
-                             "<answer-path-pattern>out/%d.txt</answer-path-pattern></testset>"
-                             "</judging></problem>", "in/1.txt": i, "out/1.txt": a,
-                             "in/2.txt": i}, ["in/1.txt", "in/2.txt BROKEN"]),
-                ("kattis", {"problem.yaml": "", "data/secret/g/1.in": i,
-                            "data/secret/g/1.ans": a, "data/sample/1.ans": a,
-                            "data/extra/1.in": i, "data/extra/1.ans": a},
-                 ["data/extra/1.in", "data/sample/1.ans BROKEN", "data/secret/g/1.in"]),
-                ("ccr", {"t1.inp": i, "t1.sol": a, "t2.inp": i, "t2.sol": a, "t10.inp": i,
-                         "x.txt": a}, ["t1.inp", "t2.inp", "t10.inp BROKEN"]),
-                ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
-                 ["1.in", "2.in BROKEN"]),
-                ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
-                              "data/secret/g/1.ans": a, "data/extra/1.in": i,
-                              "data/extra/1.ans": a}, ["data/secret/g/1.in"])):
+        for layout, files, want in reading_table():
             with self.subTest(layout=layout, want=want):
                 if layout == "dmoj":
                     zipped = os.path.join(self.dir, "t.zip")
@@ -878,6 +890,20 @@ class Answers(Problem):
             "positive token Yes: 1 test, BROKEN: %s" % names[0], "1 passed, 1 failed"])
 
 
+class Registry(unittest.TestCase):
+    def test_every_layout_has_its_rows(self):
+        # A judge added to the registry is tested as every other one.
+        tables = {"LAY": LAY, "FIND": FIND, "TAKES": TAKES,
+                  "reading_table": {row[0] for row in reading_table()}}
+        for judge in judges.layouts():
+            for name, table in tables.items():
+                self.assertIn(judge.name, table, "%s has no row in %s" % (judge.name, name))
+
+    def test_takes_is_the_registrys_build(self):
+        for judge in judges.layouts():
+            self.assertEqual(TAKES[judge.name][0], judge.build, judge.name)
+
+
 class Usage(unittest.TestCase):
     def test_judges_without_a_layout_are_named(self):
         layouts = ("ccr, cms, dmoj, domjudge, hustoj, hydro, kattis, lemon, libreoj, luogu, "
@@ -909,6 +935,33 @@ class Usage(unittest.TestCase):
                 self.assertTrue(r.stderr.startswith("usage: tools/package --judge NAME"))
         r = package("--judge", "kattis", "--checker-type", "testlib", "p")
         self.assertEqual((r.returncode, r.stderr), (2, "package: --checker-type is Hydro's\n"))
+
+    def test_help_names_the_registrys_layouts(self):
+        r = run("package", "--help")
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        self.assertTrue(r.stdout.startswith("usage: tools/package --judge NAME"), r.stdout)
+        self.assertIn("NAME: %s." % ", ".join(judges.names()), r.stdout.replace("\n", " "))
+
+    def test_by_hand_judges_have_no_layout(self):
+        for judge in judges.REGISTRY:
+            if not judge.read:
+                with self.subTest(judge.name):
+                    r = package("--judge", judge.name, ROOT)
+                    self.assertEqual((r.returncode, r.stdout, r.stderr), (
+                        2, "", "package: no layout for %s: %s\n" % (judge.name, judge.elsewhere)))
+
+
+class Flags(Problem):
+    def test_a_flags_value_after_an_equals_sign(self):
+        d, names = self.lay("qduoj", GOOD)
+        r = package("--judge=qduoj", "--yes=Yes", "--check", d)
+        self.assertOutput(r, 0, listing(names, GOOD, "qduoj") +
+                          installed("qduoj", d, "would write"))
+        d, names = self.lay("kattis", GOOD)
+        spaced = package("--check", "--judge", "kattis", "--max-words", "4", d)
+        joined = package("--check", "--judge=kattis", "--max-words=4", d)
+        self.assertEqual((joined.returncode, joined.stdout, joined.stderr),
+                         (0, spaced.stdout, ""))
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-import builds  # noqa: E402
+from setter import builds, judges  # noqa: E402
 
 CHECKERS = None  # the folder of the built checkers, from the command line
 BUILDS = builds.read()
@@ -215,11 +215,49 @@ class Judge(Folder):
         self.assertIn("no test judged", r.stderr)
 
     def test_a_wrong_name_lists_the_builds(self):
-        for name in ("kattis", "foo"):
+        for name in ("pc2", "foo"):
             r = judge(self.dir, "100", "--judge", name)
             self.assertEqual(r.returncode, 2)
             self.assertEqual(r.stderr, "judge: no build called %s; the builds: %s\n"
                              % (name, ", ".join(b.name for b in BUILDS)))
+
+    def test_a_judges_name_means_its_build(self):
+        # Each way of giving the flag, and the words in any order with it.
+        self.add_test("good", input=GOOD[0], answer=GOOD[1])
+        self.add_test("wrong-no", input=WRONG_NO[0], answer=WRONG_NO[1], output=GOOD[1],
+                      judge_error="the answer says No, but the alphabet %s orders the words\n"
+                      % ALPHABET)
+        want = judge(self.dir, "100", "--judge", "icpc", checker("checker-icpc"))
+        self.assertEqual(want.returncode, 0, want.stdout + want.stderr)
+        for args in (["--judge", "kattis", self.dir, "100"], [self.dir, "--judge=kattis", "100"],
+                     [self.dir, "100", "--judge", "problemtools"], ["--judge=domjudge", self.dir,
+                                                                    "100"]):
+            with self.subTest(args):
+                r = judge(*args, checker("checker-icpc"))
+                self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                 (want.returncode, want.stdout, want.stderr))
+        for args in (["--answers", self.dir, "--judge", "kattis"],
+                     ["--judge=kattis", "--answers", self.dir]):
+            with self.subTest(args):
+                r = judge(*args, checker("checker-icpc"))
+                self.assertEqual(r.stdout.splitlines()[:2], [
+                    "good\t100\tAccepted\tok",
+                    "wrong-no\tjudge error\tthe answer says No, but the alphabet %s orders the "
+                    "words\tBROKEN" % ALPHABET])
+
+    def test_help_and_usage_errors(self):
+        r = judge("--help")
+        self.assertEqual(r.returncode, 0)
+        self.assertTrue(r.stdout.startswith("usage: tools/judge FOLDER SCORE"), r.stdout)
+        # The judges' names come from the registry.
+        self.assertIn(", ".join(judges.every_name()) + ".", r.stdout.replace("\n", " "))
+        for args in ([], [self.dir], [self.dir, "100", "c", "d"], [self.dir, "100", "--bogus"],
+                     [self.dir, "100", "--yes", "Yes"], [self.dir, "100", "--judge"]):
+            with self.subTest(args):
+                r = judge(*args)
+                self.assertEqual((r.returncode, r.stdout), (2, ""))
+                self.assertTrue(r.stderr.startswith("usage: tools/judge FOLDER SCORE"), r.stderr)
+                self.assertTrue(r.stderr.endswith("(tools/judge --help tells more)\n"), r.stderr)
 
 
     def test_a_build_without_an_answer_expects_what_blames_the_input(self):
@@ -244,11 +282,11 @@ class Judge(Folder):
 
 
 class Facts(Folder):
-    """tools/facts.py on the build folder's facts program: each of its forms
+    """tools/setter/facts.py on the build folder's facts program: each of its forms
     as a value, and an input it cannot read as the builds' reason."""
 
     def test_each_form(self):
-        import facts
+        from setter import facts
         cases = [(GOOD[0], facts.Facts(alphabet=ALPHABET.encode())),
                  (PREFIX, facts.Facts(kind="prefix", i=1, j=2)),
                  ("3\nb\na\nb\n", facts.Facts(kind="cycle", i=2, j=3)),
@@ -388,10 +426,38 @@ class SingleSource(Folder):
         self.assertTrue(r.stdout.startswith("usage: tools/single-source [--judge NAME]"), r.stdout)
         self.assertIn("\nThe file is the build's units concatenated", r.stdout)
 
+    def test_a_judges_name_means_its_build(self):
+        for judge_name, build in (("luogu", "testlib"), ("kattis", "icpc"), ("pcms2", "testlib"),
+                                  ("lemonlime", "lemon")):
+            with self.subTest(judge_name):
+                want = tool("single-source", "--judge", build, "-")
+                for flags in (["--judge", judge_name], ["--judge=" + judge_name]):
+                    r = tool("single-source", *flags, "-")
+                    self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                     (0, want.stdout, ""))
+
+    def test_settings_as_flags_either_way(self):
+        want = tool("single-source", "--judge", "qduoj", "--yes", "Oui", "-")
+        self.assertEqual(want.returncode, 0, want.stderr)
+        self.assertIn('#define CHECKER_YES "Oui"\n', want.stdout)
+        r = tool("single-source", "--judge=qduoj", "--yes=Oui", "-")
+        self.assertEqual((r.returncode, r.stdout), (0, want.stdout))
+
+    def test_usage_errors(self):
+        usage = "usage: tools/single-source [--judge NAME] [--SETTING VALUE]... FILE\n"
+        for args in ([], ["--judge", "icpc"], ["--judge", "icpc", "--bogus", "1", "-"],
+                     ["a", "b"]):
+            with self.subTest(args):
+                r = tool("single-source", *args)
+                self.assertEqual((r.returncode, r.stdout, r.stderr), (2, "", usage))
+        r = tool("single-source", "--judge", "icpc", "--yes", "Yes", "-")
+        self.assertEqual((r.returncode, r.stderr), (2, "single-source: the build icpc takes no "
+                                                    "--yes\n"))
+
     def test_a_wrong_name_lists_the_builds(self):
-        r = tool("single-source", "--judge", "kattis", os.path.join(self.dir, "x.cpp"))
+        r = tool("single-source", "--judge", "foo", os.path.join(self.dir, "x.cpp"))
         self.assertEqual(r.returncode, 2)
-        self.assertIn("no build called kattis; the builds: %s\n"
+        self.assertIn("no build called foo; the builds: %s\n"
                       % ", ".join(b.name for b in BUILDS), r.stderr)
         self.assertEqual(os.listdir(self.dir), [])
 
@@ -492,9 +558,29 @@ class Docs(unittest.TestCase):
                                                  for c in calls}))))
 
 
+    def test_the_readmes_judges_are_the_registrys(self):
+        # A row per judge in the registry's order: its title, its layout's
+        # name or "by hand", its build and binaries, and its page.
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            text = f.read()
+        table = text[text.index("To put the task on a judge"):].split("\n\n")[2]
+        rows = [[c.strip() for c in line.strip("|").split("|")]
+                for line in table.splitlines()[2:]]
+        self.assertEqual([r[0] for r in rows], [j.title for j in judges.REGISTRY])
+        for judge, row in zip(judges.REGISTRY, rows):
+            with self.subTest(judge.name):
+                self.assertEqual(row[1], "`%s`" % judge.name if judge.read else "by hand")
+                self.assertTrue(row[2].startswith("`%s`" % judge.build), row[2])
+                self.assertEqual(re.findall(r"`((?:checker|validator)[a-z0-9-]*)`", row[2]),
+                                 judge.binaries())
+                page = judge.page.split("#")[0]
+                self.assertEqual(row[3], "[%s](%s)" % (os.path.basename(page), judge.page))
+                self.assertTrue(os.path.isfile(os.path.join(ROOT, page)), page)
+
+
 class Memcheck(unittest.TestCase):
     def test_a_wrong_name_lists_the_builds(self):
-        r = tool("memcheck", "--judge", "kattis")
+        r = tool("dev/memcheck", "--judge", "kattis")
         self.assertEqual(r.returncode, 2)
         self.assertIn("no build called kattis; the builds: %s\n"
                       % " ".join(b.name for b in BUILDS if b.role == "checker"), r.stderr)

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-import builds
+from . import builds
 
 
 def _open(path, mode):

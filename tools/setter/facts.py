@@ -6,6 +6,8 @@ import dataclasses
 import os
 import subprocess
 
+from . import builds
+
 
 @dataclasses.dataclass(frozen=True)
 class Facts:
@@ -27,7 +29,6 @@ class Unreadable(Exception):
 
 
 KINDS = ("cycle", "prefix", "missing", "bytes")
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def beside(checker):
@@ -37,7 +38,7 @@ def beside(checker):
     folder = os.path.dirname(os.path.abspath(checker))
     if os.path.isfile(os.path.join(folder, "facts")):
         return folder
-    return os.path.join(ROOT, "build")
+    return os.path.join(builds.ROOT, "build")
 
 
 def facts(input_path, build_dir):

@@ -7,9 +7,9 @@ import os
 import sys
 import tempfile
 
-import builds
-import facts
-import runner
+from . import builds
+from . import facts
+from . import runner
 
 WHITESPACE = b" \t\n\v\f\r"
 
@@ -44,16 +44,6 @@ def first_token(path):
     with open(path, "rb") as f:
         data = f.read(1 << 20)
     return data.lstrip(WHITESPACE).split(None, 1)[0] if data.strip(WHITESPACE) else b""
-
-
-class Test:
-    """One test: its name as the package gives it, and the paths (bytes) of
-    its input and answer; a path that does not exist is a missing file, and
-    an answer path the layout knows but the package lacks is where a written
-    answer goes."""
-
-    def __init__(self, name, input, answer):
-        self.name, self.input, self.answer = name, input, answer
 
 
 def judged_no(call, checker, test):

@@ -8,9 +8,7 @@ refused with its line, and so is a file to edit that it cannot read."""
 
 import re
 
-
-class Unsafe(Exception):
-    """A config this module will not read or edit; the text says where."""
+from .errors import Unsafe  # noqa: F401  (raised here, caught as configs.Unsafe)
 
 
 # ---- YAML: a block subset, read into dicts, lists and scalars

@@ -1,0 +1,94 @@
+"""Kattis (problemtools) and DOMjudge: a problem package, problem.yaml and
+data/, whose output validator goes into the folder of the package's format
+version with its problem.yaml keys."""
+
+import os
+
+from ..errors import LayoutError
+from ..problem import Found, Plan, entries, exists, read_config, scalar, yaml_edit
+
+NEW_FORMATS = ("2023-07-draft", "2023-07", "2025-09")
+BUILD = "icpc"
+
+
+def read_package(problem, groups=None):
+    found = Found(problem)
+    conf = read_config(problem, "problem.yaml")
+    if conf is None:
+        raise LayoutError("no problem.yaml: not a problem package")
+    version = str(conf.data.get("problem_format_version", "legacy"))
+    if version != "legacy" and version not in NEW_FORMATS:
+        raise LayoutError("problem.yaml: problem_format_version %s is none of legacy, %s"
+                          % (version, ", ".join(NEW_FORMATS)))
+    found.version, found.conf = version, conf
+    if not os.path.isdir(found.path("data")):
+        raise LayoutError("no data/ folder: not a problem package")
+
+    def walk(rel):
+        path = found.path(rel)
+        names = sorted(os.fsdecode(n) for n in os.listdir(path))
+        stems = sorted({n[:-3] if n.endswith(".in") else n[:-4] for n in names
+                        if n.endswith((".in", ".ans"))
+                        and os.path.isfile(found.path(rel + "/" + n))})
+        for stem in stems:
+            base = rel + "/" + stem
+            has_in = os.path.isfile(found.path(base + ".in"))
+            found.add(base + ".in" if has_in else None, base + ".ans")
+        for n in names:
+            if os.path.isdir(found.path(rel + "/" + n)):
+                walk(rel + "/" + n)
+    for group in groups or [""]:
+        rel = "data/" + group if group else "data"
+        if os.path.isdir(found.path(rel)):
+            walk(rel)
+    return found
+
+
+def plan_package(found, o):
+    """The output validator and problem.yaml's keys, which problemtools and
+    DOMjudge read alike; each judge's plan adds its own."""
+    p, data = Plan(), found.conf.data
+    legacy = found.version == "legacy"
+    home, other = ("output_validators", "output_validator") if legacy else \
+        ("output_validator", "output_validators")
+    checker = home + "/alphabet/validate.cpp" if legacy else home + "/validate.cpp"
+    p.source(checker, BUILD)
+    program = os.path.dirname(checker)
+    if legacy:
+        for name in entries(found, home):
+            if home + "/" + name != program:
+                p.refused.append("%s/%s: another output validator, which DOMjudge refuses "
+                                 "beside this one (\"Found multiple custom output validators\") "
+                                 "and problemtools runs too: remove it" % (home, name))
+    for name in entries(found, program):
+        if program + "/" + name != checker:
+            p.refused.append("%s/%s: %s: remove it" % (program, name, (
+                "problemtools builds every file of %s/ into the one validator" % program
+                if legacy else "problemtools takes it for a second output validator, an error "
+                "in this format, and DOMjudge puts it into this one")))
+    if exists(found, other):
+        p.notes.append("%s/: the other format version's folder, which problemtools ignores here, "
+                       "with a warning" % other)
+    if legacy:
+        v = data.get("validation")
+        if v in (None, "default", "custom"):
+            p.edit("problem.yaml", "yaml", yaml_edit(scalar("validation", "custom")))
+        else:
+            p.refused.append("problem.yaml: validation: %s: this checker gives no score and "
+                             "talks to no program; only custom fits it" % v)
+    else:
+        kinds = data.get("type") or []
+        kinds = kinds.split() if isinstance(kinds, str) else kinds
+        for kind in ("interactive", "multi-pass"):
+            if kind in kinds:
+                p.refused.append("problem.yaml: type %s: this checker talks to no program and "
+                                 "takes one pass" % kind)
+        # Legacy keys, which the 2023-07 format fails to parse.
+        p.edit("problem.yaml", "yaml", yaml_edit(("remove", "validation"),
+                                                 ("remove", "validator_flags")))
+        if found.version == "2025-09":
+            p.notes.append("problem.yaml: problem_format_version 2025-09, which problemtools "
+                           "(2026-08) does not load; it takes 2023-07-draft")
+    return p, checker
+
+

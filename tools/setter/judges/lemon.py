@@ -1,0 +1,32 @@
+"""LemonLime: "Add tasks from data folder", NAME.in and NAME.out or
+NAME.ans, ordered by the length of the input's name, then the name; the
+checker a binary chosen in the task's settings."""
+
+import os
+
+from ..problem import Found, Judge, Plan, by_stems
+
+BUILD = "lemon"
+
+
+def read(problem):
+    found = Found(problem)
+    by_stems(found, [".out", ".ans"],
+             order=lambda names: sorted(names, key=lambda n: (len(n), n)))
+    return found
+
+
+def plan(found, o):
+    p = Plan()
+    p.binary("checker-lemon", BUILD)
+    task = os.fsdecode(os.path.basename(found.problem))
+    p.steps.append("in LemonLime, add the task from the data folder; in its settings, "
+                   "comparison mode: special judge, and the special judge %s/checker-lemon"
+                   % task)
+    p.steps.append("on Windows, LemonLime needs checker-lemon.exe instead: docs/judges/"
+                   "lemonlime.md")
+    return p
+
+
+JUDGE = Judge("lemon", "LemonLime", BUILD, "docs/judges/lemonlime.md", aliases=("lemonlime",),
+              read=read, plan=plan)
