@@ -753,7 +753,18 @@ class Reading(Problem):
 
     def test_each_judge_pairs_and_orders_its_tests(self):
         i, a = GOOD[1]
+        # Tests beside a subfolder, by names that natural order would sort
+        # otherwise.
+        nested = dict([("problem.yaml", "")] + [
+            ("data/secret/%s.%s" % (n, e), i if e == "in" else a)
+            for n in ("1", "10", "9", "b", "a", "a/1") for e in ("in", "ans")])
         for layout, files, want in (
+                ("kattis", nested, ["data/secret/1.in", "data/secret/10.in", "data/secret/9.in",
+                                    "data/secret/a/1.in", "data/secret/a.in",
+                                    "data/secret/b.in"]),
+                ("domjudge", nested, ["data/secret/1.in", "data/secret/10.in",
+                                      "data/secret/9.in", "data/secret/a.in",
+                                      "data/secret/a/1.in", "data/secret/b.in"]),
                 ("hydro", {"10.in": i, "10.out": a, "2.in": i, "2.ans": a, "sample.in": i,
                            "sample.out": a, "input3.txt": i, "output3.txt": a, "1-4.in": i,
                            "1-4.out": a, "x.in5": i, "x.ou5": a, "7.in": i},
