@@ -459,7 +459,7 @@ class RoundTrip(Problem):
         # output_validator/, and the legacy keys removed: problemtools fails
         # to parse them in this format.
         d = os.path.join(self.dir, "p")
-        names = lay_kattis(d, GOOD, version="2023-07-draft")
+        lay_kattis(d, GOOD, version="2023-07-draft")
         with open(os.path.join(d, "problem.yaml"), "a") as f:
             f.write("validation: custom\n# flags:\nvalidator_flags: -x\nkeywords: [a, b]\n")
         r = package("--judge", "kattis", d)
