@@ -768,7 +768,14 @@ class Reading(Problem):
                 ("hydro", {"10.in": i, "10.out": a, "2.in": i, "2.ans": a, "sample.in": i,
                            "sample.out": a, "input3.txt": i, "output3.txt": a, "1-4.in": i,
                            "1-4.out": a, "x.in5": i, "x.ou5": a, "7.in": i},
-                 ["1-4.in", "2.in", "7.in BROKEN", "10.in", "input3.txt", "x.in5"]),
+                 ["2.in", "input3.txt", "1-4.in", "7.in BROKEN", "10.in", "x.in5"]),
+                # Subtasks by number; a subtask's cases by the number that
+                # Hydro's rule takes, then by Hydro's sort of names.
+                ("hydro", {"2-1.in": i, "2-1.out": a, "x1.in": i, "x1.out": a},
+                 ["x1.in", "2-1.in"]),
+                ("hydro", {"a10.in": i, "a10.out": a, "b2.in": i, "b2.out": a, "1.in": i,
+                           "1.out": a, "-1.in": i, "-1.out": a},
+                 ["-1.in", "1.in", "b2.in", "a10.in"]),
                 ("dmoj", {"init.yml": "archive: t.zip\n"}, ["2.1.in", "2.2.in", "t5.in", "t10.in"]),
                 ("uoj", {"problem.conf": "use_builtin_judger on\nn_tests 2\nn_ex_tests 1\n"
                          "n_sample_tests 1\ninput_pre w\ninput_suf in\noutput_pre w\n"
