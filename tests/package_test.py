@@ -160,7 +160,7 @@ LAY = {
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
-    "oioioi": lay_oioioi, "qduoj": lay_qduoj, "ccr": lambda d, t: lay_pairs(d, t, ".ans"),
+    "oioioi": lay_oioioi, "qduoj": lay_qduoj, "ccr": lay_pairs,
     "luogu": lay_pairs,
 }
 FOLDER = {"oioioi": "abc"}  # a sinol package's folder is its short name
@@ -632,6 +632,21 @@ class Refusals(Problem):
                                  ["refused: " + why, "nothing written: 1 refused"])
                 self.assertEqual(snapshot(d), before)
 
+    def test_a_problem_without_a_test_is_refused(self):
+        # CCR-Plus pairs .out's suffix alone when no table holds more than 3.
+        for files in ({}, {"1.in": GOOD[0][0], "1.ans": GOOD[0][1], "2.in": GOOD[1][0],
+                           "2.ans": GOOD[1][1]}):
+            with self.subTest(files=sorted(files)):
+                d = os.path.join(self.dir, "ccr%d" % len(files))
+                os.makedirs(d)
+                for rel, text in files.items():
+                    put(d, rel, text)
+                before = snapshot(d)
+                r = package("--judge", "ccr", d)
+                self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                 (1, "", "package: no test in %s as ccr keeps them\n" % d))
+                self.assertEqual(snapshot(d), before)
+
     def test_a_binary_that_is_not_static_is_refused(self):
         build = os.path.join(self.dir, "build")
         os.makedirs(build)
@@ -749,7 +764,8 @@ class Reading(Problem):
         r = run("judge", "--answers", d, "--layout", layout,
                 os.path.join(CHECKERS, builds.find(build or TAKES[layout][0]).binary))
         return r.returncode, [line.split("\t")[0] + (" BROKEN" if "\tBROKEN" in line else "")
-                              for line in r.stdout.splitlines() if "\t" in line], r.stderr
+                              for line in r.stdout.splitlines() if "\t" in line], \
+            r.stderr.replace(d, "PROBLEM")
 
     def test_each_judge_pairs_and_orders_its_tests(self):
         i, a = GOOD[1]
@@ -808,8 +824,15 @@ class Reading(Problem):
                             "data/secret/g/1.ans": a, "data/sample/1.ans": a,
                             "data/extra/1.in": i, "data/extra/1.ans": a},
                  ["data/extra/1.in", "data/sample/1.ans BROKEN", "data/secret/g/1.in"]),
-                ("ccr", {"t1.inp": i, "t1.sol": a, "t2.inp": i, "t2.sol": a, "t10.inp": i,
-                         "x.txt": a}, ["t1.inp", "t2.inp", "t10.inp BROKEN"]),
+                ("ccr", {"t1.inp": i, "t1.sol": a, "t2.inp": i, "t2.sol": a, "t3.inp": i,
+                         "t3.sol": a, "t4.inp": i, "t4.sol": a, "t10.inp": i, "x.txt": a},
+                 ["t1.inp", "t2.inp", "t3.inp", "t4.inp", "t10.inp BROKEN"]),
+                # Within 3 of the most, .out's one pair before .ans's four.
+                ("ccr", {"a1.in": i, "a1.out": a, "a2.in": i, "a2.ans": a, "a3.in": i,
+                         "a3.ans": a, "a4.in": i, "a4.ans": a, "a1.ans": a},
+                 ["a1.in", "a2.in BROKEN", "a3.in BROKEN", "a4.in BROKEN"]),
+                # With 3 pairs or fewer, .out's pairs, which are none here.
+                ("ccr", {"1.in": i, "1.ans": a, "2.in": i, "2.ans": a}, []),
                 ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
                  ["1.in", "2.in BROKEN"]),
                 ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
@@ -826,7 +849,10 @@ class Reading(Problem):
                         files["t.zip"] = f.read()
                 status, names, err = self.names(layout, files)
                 self.assertEqual(names, want, err)
-                self.assertEqual(status, 1 if any(n.endswith("BROKEN") for n in want) else 0)
+                self.assertEqual(status, 1 if not want or any(n.endswith("BROKEN") for n in want)
+                                 else 0)
+                if not want:
+                    self.assertEqual(err, "judge: no test judged in PROBLEM\n")
 
     def test_what_the_judge_skips_is_noted(self):
         i, a = GOOD[1]
@@ -873,7 +899,7 @@ class Answers(Problem):
     def test_missing_answers_are_written_where_the_judge_reads_them(self):
         for layout, rel in (("kattis", "data/secret/2.ans"), ("cms", "output/output1.txt"),
                             ("oioioi", "out/abc1.out"), ("polygon", "tests/02.a"),
-                            ("uoj", "output2.txt"), ("hydro", "2.out"), ("ccr", "2.ans")):
+                            ("uoj", "output2.txt"), ("hydro", "2.out"), ("ccr", "2.out")):
             with self.subTest(layout):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, "answers")
