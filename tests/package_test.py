@@ -590,6 +590,57 @@ class Refusals(Problem):
                 self.assertIn("replace %s" % place, r.stdout.splitlines())
                 self.assertNotEqual(read(d, place, "rb"), b"// the setter's own checker\n")
 
+    def test_another_builds_binary_is_its_own_and_unknown_bytes_are_not(self):
+        self.needs("cms")
+        d, _ = self.lay("cms", GOOD)
+        put(d, "check/checker", binary_of("lemon"))
+        r = package("--judge", "cms", d)
+        self.assertEqual((r.returncode, r.stderr), (0, ""), r.stdout)
+        self.assertIn("write check/checker", r.stdout.splitlines())
+        self.assertEqual(read(d, "check/checker", "rb"), binary_of("cms"))
+        put(d, "check/checker", binary_of("lemon") + b"\0")
+        before = snapshot(d)
+        r = package("--judge", "cms", d)
+        self.assertEqual((r.returncode, r.stdout.splitlines()[-2:]), (1, [
+            "refused: check/checker: a file that tools/package did not write, kept (--force "
+            "replaces it)", "nothing written: 1 refused"]))
+        self.assertEqual(snapshot(d), before)
+
+    def test_a_link_in_the_checkers_place_is_never_written_through(self):
+        for layout, place in (("cms", "check/checker"), ("libreoj", "checker.cpp")):
+            with self.subTest(layout):
+                self.needs(layout)
+                d, _ = self.lay(layout, GOOD, "link")
+                outside = "outside " + layout
+                put(self.dir, outside, "the setter's\n")
+                os.makedirs(os.path.dirname(os.path.join(d, place)), exist_ok=True)
+                os.symlink(os.path.join(self.dir, outside), os.path.join(d, place))
+                before = snapshot(d)
+                r = package("--judge", layout, d)
+                self.assertEqual((r.returncode, r.stdout.splitlines()[-2:]), (1, [
+                    "refused: %s: a symbolic link, kept (--force replaces it)" % place,
+                    "nothing written: 1 refused"]))
+                self.assertEqual(snapshot(d), before)
+                r = package("--judge", layout, "--force", d)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+                self.assertIn("replace %s" % place, r.stdout.splitlines())
+                self.assertFalse(os.path.islink(os.path.join(d, place)))
+                self.assertTrue(FIND[layout](d)["checker"])
+                self.assertEqual(read(self.dir, outside), "the setter's\n")
+
+    def test_a_folder_in_the_checkers_place_is_kept_even_forced(self):
+        self.needs("cms")
+        d, names = self.lay("cms", GOOD)
+        put(d, "check/checker/mine.cpp", "// the setter's\n")
+        before = snapshot(d)
+        for force in ([], ["--force"]):
+            with self.subTest(force=force):
+                r = package("--judge", "cms", *force, d)
+                self.assertOutput(r, 1, listing(names, GOOD) + [
+                    "refused: check/checker: not a regular file, kept",
+                    "nothing written: 1 refused"])
+                self.assertEqual(snapshot(d), before)
+
     def test_what_the_judge_would_take_first_is_refused(self):
         for n, (layout, files, why) in enumerate((
                 ("syzoj", {"spj_cpp11.cpp": "x"},
@@ -941,6 +992,16 @@ class Usage(unittest.TestCase):
                 r = package("--judge", name, ROOT)
                 self.assertEqual((r.returncode, r.stdout, r.stderr), (2, "", "package: %s\n"
                                                                        % why))
+
+    def test_qduoj_needs_the_token(self):
+        with tempfile.TemporaryDirectory(prefix="package-test-") as d:
+            lay_qduoj(d, GOOD)
+            before = snapshot(d)
+            r = run("package", "--build-dir", CHECKERS, "--judge", "qduoj", d)
+            self.assertEqual((r.returncode, r.stdout, r.stderr), (2, "", (
+                "package: --judge qduoj needs --yes TOKEN: QDUOJ keeps no answer, and its "
+                "checker is made with the task's verdict token\n")))
+            self.assertEqual(snapshot(d), before)
 
     def test_usage_errors(self):
         for args in (["--judge", "hydro"], ["--judge", "kattis", "--check", "--write-answers",
