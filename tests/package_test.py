@@ -159,7 +159,7 @@ LAY = {
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
-    "oioioi": lay_oioioi, "qduoj": lay_qduoj, "ccr": lambda d, t: lay_pairs(d, t, ".ans"),
+    "oioioi": lay_oioioi, "qduoj": lay_qduoj, "ccr": lay_pairs,
     "luogu": lay_pairs,
 }
 FOLDER = {"oioioi": "abc"}  # a sinol package's folder is its short name
@@ -589,6 +589,57 @@ class Refusals(Problem):
                 self.assertIn("replace %s" % place, r.stdout.splitlines())
                 self.assertNotEqual(read(d, place, "rb"), b"// the setter's own checker\n")
 
+    def test_another_builds_binary_is_its_own_and_unknown_bytes_are_not(self):
+        self.needs("cms")
+        d, _ = self.lay("cms", GOOD)
+        put(d, "check/checker", binary_of("lemon"))
+        r = package("--judge", "cms", d)
+        self.assertEqual((r.returncode, r.stderr), (0, ""), r.stdout)
+        self.assertIn("write check/checker", r.stdout.splitlines())
+        self.assertEqual(read(d, "check/checker", "rb"), binary_of("cms"))
+        put(d, "check/checker", binary_of("lemon") + b"\0")
+        before = snapshot(d)
+        r = package("--judge", "cms", d)
+        self.assertEqual((r.returncode, r.stdout.splitlines()[-2:]), (1, [
+            "refused: check/checker: a file that tools/package did not write, kept (--force "
+            "replaces it)", "nothing written: 1 refused"]))
+        self.assertEqual(snapshot(d), before)
+
+    def test_a_link_in_the_checkers_place_is_never_written_through(self):
+        for layout, place in (("cms", "check/checker"), ("libreoj", "checker.cpp")):
+            with self.subTest(layout):
+                self.needs(layout)
+                d, _ = self.lay(layout, GOOD, "link")
+                outside = "outside " + layout
+                put(self.dir, outside, "the setter's\n")
+                os.makedirs(os.path.dirname(os.path.join(d, place)), exist_ok=True)
+                os.symlink(os.path.join(self.dir, outside), os.path.join(d, place))
+                before = snapshot(d)
+                r = package("--judge", layout, d)
+                self.assertEqual((r.returncode, r.stdout.splitlines()[-2:]), (1, [
+                    "refused: %s: a symbolic link, kept (--force replaces it)" % place,
+                    "nothing written: 1 refused"]))
+                self.assertEqual(snapshot(d), before)
+                r = package("--judge", layout, "--force", d)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+                self.assertIn("replace %s" % place, r.stdout.splitlines())
+                self.assertFalse(os.path.islink(os.path.join(d, place)))
+                self.assertTrue(FIND[layout](d)["checker"])
+                self.assertEqual(read(self.dir, outside), "the setter's\n")
+
+    def test_a_folder_in_the_checkers_place_is_kept_even_forced(self):
+        self.needs("cms")
+        d, names = self.lay("cms", GOOD)
+        put(d, "check/checker/mine.cpp", "// the setter's\n")
+        before = snapshot(d)
+        for force in ([], ["--force"]):
+            with self.subTest(force=force):
+                r = package("--judge", "cms", *force, d)
+                self.assertOutput(r, 1, listing(names, GOOD) + [
+                    "refused: check/checker: not a regular file, kept",
+                    "nothing written: 1 refused"])
+                self.assertEqual(snapshot(d), before)
+
     def test_what_the_judge_would_take_first_is_refused(self):
         for n, (layout, files, why) in enumerate((
                 ("syzoj", {"spj_cpp11.cpp": "x"},
@@ -629,6 +680,21 @@ class Refusals(Problem):
                 self.assertEqual(r.returncode, 1, r.stdout)
                 self.assertEqual(r.stdout.splitlines()[-2:],
                                  ["refused: " + why, "nothing written: 1 refused"])
+                self.assertEqual(snapshot(d), before)
+
+    def test_a_problem_without_a_test_is_refused(self):
+        # CCR-Plus pairs .out's suffix alone when no table holds more than 3.
+        for files in ({}, {"1.in": GOOD[0][0], "1.ans": GOOD[0][1], "2.in": GOOD[1][0],
+                           "2.ans": GOOD[1][1]}):
+            with self.subTest(files=sorted(files)):
+                d = os.path.join(self.dir, "ccr%d" % len(files))
+                os.makedirs(d)
+                for rel, text in files.items():
+                    put(d, rel, text)
+                before = snapshot(d)
+                r = package("--judge", "ccr", d)
+                self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                 (1, "", "package: no test in %s as ccr keeps them\n" % d))
                 self.assertEqual(snapshot(d), before)
 
     def test_a_binary_that_is_not_static_is_refused(self):
@@ -741,11 +807,25 @@ def reading_table():
     """(layout, files, the tests' names as the judge orders them) for
     Reading: each judge's own pairing, BROKEN where a test lacks a file."""
     i, a = GOOD[1]
+    # Tests beside a subfolder, by names that natural order would sort
+    # otherwise.
+    nested = dict([("problem.yaml", "")] + [
+        ("data/secret/%s.%s" % (n, e), i if e == "in" else a)
+        for n in ("1", "10", "9", "b", "a", "a/1") for e in ("in", "ans")])
     return (
+        ("kattis", nested, ["data/secret/1.in", "data/secret/10.in", "data/secret/9.in",
+                            "data/secret/a/1.in", "data/secret/a.in", "data/secret/b.in"]),
+        ("domjudge", nested, ["data/secret/1.in", "data/secret/10.in", "data/secret/9.in",
+                              "data/secret/a.in", "data/secret/a/1.in", "data/secret/b.in"]),
         ("hydro", {"10.in": i, "10.out": a, "2.in": i, "2.ans": a, "sample.in": i,
                    "sample.out": a, "input3.txt": i, "output3.txt": a, "1-4.in": i,
                    "1-4.out": a, "x.in5": i, "x.ou5": a, "7.in": i},
-         ["1-4.in", "2.in", "7.in BROKEN", "10.in", "input3.txt", "x.in5"]),
+         ["2.in", "input3.txt", "1-4.in", "7.in BROKEN", "10.in", "x.in5"]),
+        # Subtasks by number; a subtask's cases by the number that Hydro's
+        # rule takes, then by Hydro's sort of names.
+        ("hydro", {"2-1.in": i, "2-1.out": a, "x1.in": i, "x1.out": a}, ["x1.in", "2-1.in"]),
+        ("hydro", {"a10.in": i, "a10.out": a, "b2.in": i, "b2.out": a, "1.in": i,
+                   "1.out": a, "-1.in": i, "-1.out": a}, ["-1.in", "1.in", "b2.in", "a10.in"]),
         ("dmoj", {"init.yml": "archive: t.zip\n"}, ["2.1.in", "2.2.in", "t5.in", "t10.in"]),
         ("uoj", {"problem.conf": "use_builtin_judger on\nn_tests 2\nn_ex_tests 1\n"
                  "n_sample_tests 1\ninput_pre w\ninput_suf in\noutput_pre w\n"
@@ -783,8 +863,15 @@ def reading_table():
                     "data/secret/g/1.ans": a, "data/sample/1.ans": a,
                     "data/extra/1.in": i, "data/extra/1.ans": a},
          ["data/extra/1.in", "data/sample/1.ans BROKEN", "data/secret/g/1.in"]),
-        ("ccr", {"t1.inp": i, "t1.sol": a, "t2.inp": i, "t2.sol": a, "t10.inp": i,
-                 "x.txt": a}, ["t1.inp", "t2.inp", "t10.inp BROKEN"]),
+        ("ccr", {"t1.inp": i, "t1.sol": a, "t2.inp": i, "t2.sol": a, "t3.inp": i,
+                 "t3.sol": a, "t4.inp": i, "t4.sol": a, "t10.inp": i, "x.txt": a},
+         ["t1.inp", "t2.inp", "t3.inp", "t4.inp", "t10.inp BROKEN"]),
+        # Within 3 of the most, .out's one pair before .ans's four.
+        ("ccr", {"a1.in": i, "a1.out": a, "a2.in": i, "a2.ans": a, "a3.in": i,
+                 "a3.ans": a, "a4.in": i, "a4.ans": a, "a1.ans": a},
+         ["a1.in", "a2.in BROKEN", "a3.in BROKEN", "a4.in BROKEN"]),
+        # With 3 pairs or fewer, .out's pairs, which are none here.
+        ("ccr", {"1.in": i, "1.ans": a, "2.in": i, "2.ans": a}, []),
         ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
          ["1.in", "2.in BROKEN"]),
         ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
@@ -804,7 +891,8 @@ class Reading(Problem):
         r = run("judge", "--answers", d, "--layout", layout,
                 os.path.join(CHECKERS, builds.find(build or TAKES[layout][0]).binary))
         return r.returncode, [line.split("\t")[0] + (" BROKEN" if "\tBROKEN" in line else "")
-                              for line in r.stdout.splitlines() if "\t" in line], r.stderr
+                              for line in r.stdout.splitlines() if "\t" in line], \
+            r.stderr.replace(d, "PROBLEM")
 
     def test_each_judge_pairs_and_orders_its_tests(self):
         i, a = GOOD[1]
@@ -820,7 +908,10 @@ class Reading(Problem):
                         files["t.zip"] = f.read()
                 status, names, err = self.names(layout, files)
                 self.assertEqual(names, want, err)
-                self.assertEqual(status, 1 if any(n.endswith("BROKEN") for n in want) else 0)
+                self.assertEqual(status, 1 if not want or any(n.endswith("BROKEN") for n in want)
+                                 else 0)
+                if not want:
+                    self.assertEqual(err, "judge: no test judged in PROBLEM\n")
 
     def test_what_the_judge_skips_is_noted(self):
         i, a = GOOD[1]
@@ -867,7 +958,7 @@ class Answers(Problem):
     def test_missing_answers_are_written_where_the_judge_reads_them(self):
         for layout, rel in (("kattis", "data/secret/2.ans"), ("cms", "output/output1.txt"),
                             ("oioioi", "out/abc1.out"), ("polygon", "tests/02.a"),
-                            ("uoj", "output2.txt"), ("hydro", "2.out"), ("ccr", "2.ans")):
+                            ("uoj", "output2.txt"), ("hydro", "2.out"), ("ccr", "2.out")):
             with self.subTest(layout):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, "answers")
@@ -923,6 +1014,16 @@ class Usage(unittest.TestCase):
                 r = package("--judge", name, ROOT)
                 self.assertEqual((r.returncode, r.stdout, r.stderr), (2, "", "package: %s\n"
                                                                        % why))
+
+    def test_qduoj_needs_the_token(self):
+        with tempfile.TemporaryDirectory(prefix="package-test-") as d:
+            lay_qduoj(d, GOOD)
+            before = snapshot(d)
+            r = run("package", "--build-dir", CHECKERS, "--judge", "qduoj", d)
+            self.assertEqual((r.returncode, r.stdout, r.stderr), (2, "", (
+                "package: --judge qduoj needs --yes TOKEN: QDUOJ keeps no answer, and its "
+                "checker is made with the task's verdict token\n")))
+            self.assertEqual(snapshot(d), before)
 
     def test_usage_errors(self):
         for args in (["--judge", "hydro"], ["--judge", "kattis", "--check", "--write-answers",

@@ -12,12 +12,15 @@ OUT = [".out", ".ans", ".ou", ".an", ".sol", ".res", ".std", "out", "ans", "ou",
 
 
 def read(problem):
-    # For each pair of suffixes, the names that differ only there; the
-    # first pair that finds some, within 3 of the most, finds the tests.
+    # For each pair of suffixes, the names that differ only there. Each
+    # input suffix in turn takes its first output suffix within 3 of the
+    # most, until one pairs some: with 3 pairs or fewer in each, that is
+    # .out's, empty or not, so NAME.in with NAME.ans alone finds no test.
     found = Found(problem)
     names = files_in(problem)
     tables, most = [], 0
     for a in IN:
+        tables.append([])
         for b in OUT:
             count = {}
             for name in names:
@@ -27,9 +30,14 @@ def read(problem):
                         key = (name[:at], name[at + len(suffix):])
                         count[key] = count.get(key, 0) + 1
             pairs = [(l + a + r, l + b + r) for (l, r), c in sorted(count.items()) if c == 2]
-            tables.append((a, b, pairs))
+            tables[-1].append((a, b, pairs))
             most = max(most, len(pairs))
-    a, b, pairs = next((t for t in tables if t[2] and most - len(t[2]) <= 3), tables[0])
+    for row in tables:
+        a, b, pairs = next((t for t in row if most - len(t[2]) <= 3), (None, None, []))
+        if pairs:
+            break
+    else:
+        return found
     paired = {i for i, _ in pairs}
     # An input left without its answer is a test, which CCR-Plus drops.
     for name in names:

@@ -10,7 +10,7 @@ from .icpc_package import BUILD, plan_package, read_package
 
 
 def read(problem):
-    return read_package(problem, ["sample", "secret"])
+    return read_package(problem, ["sample", "secret"], by_path=True)
 
 
 def plan(found, o):

@@ -5,8 +5,8 @@ import os
 import re
 
 from ..errors import LayoutError
-from ..problem import Found, Judge, Plan, add_validator, files_in, natural, read_config, \
-    scalar, within, yaml_edit
+from ..problem import Found, Judge, Plan, add_validator, files_in, read_config, scalar, \
+    within, yaml_edit
 
 CHECKER_TYPES = {"kattis": "icpc", "testlib": "testlib"}  # --checker-type: its build
 DEFAULT_TYPE = "kattis"
@@ -31,12 +31,14 @@ def _outputs(rule, m):
     return ["%s.%s" % (stem, e) for e in ("out", "ans", "OUT", "ANS")]
 
 
-RULES = [  # (pattern, subtask of a match)
+RULES = [  # (pattern, subtask of a match, case number of a match)
     (re.compile(r"(([\w.-]*?)(?:(\d*)[-_])?(\d+))\.(in|IN|txt|TXT|in\.txt|IN\.TXT)", re.A),
-     lambda a: int(a[2] or 1)),
-    (re.compile(r"(\D*)\.(in|IN)(\d+)", re.A), lambda a: 1),
-    (re.compile(r"(\D*)([0-9]+)([-_])([0-9]+)\.(in|IN)", re.A), lambda a: int(a[1])),
-    (re.compile(r"(([0-9]+)[-_].*)\.(in|IN)", re.A), lambda a: 1),
+     lambda a: int(a[2] or 1), lambda a: int(a[3])),
+    # Hydro's number here is of the text in or IN: none.
+    (re.compile(r"(\D*)\.(in|IN)(\d+)", re.A), lambda a: 1, lambda a: None),
+    (re.compile(r"(\D*)([0-9]+)([-_])([0-9]+)\.(in|IN)", re.A), lambda a: int(a[1]),
+     lambda a: int(a[3])),
+    (re.compile(r"(([0-9]+)[-_].*)\.(in|IN)", re.A), lambda a: 1, lambda a: int(a[1])),
 ]
 
 
@@ -67,25 +69,36 @@ def read(problem):
     present, groups = set(files), {}
     for f in files:
         missing = None
-        for rule, (pattern, subtask) in enumerate(RULES):
+        for rule, (pattern, subtask, number) in enumerate(RULES):
             m = pattern.fullmatch(f)
             if not m:
                 continue
             outputs = [o for o in _outputs(rule, m) if o != f]
             output = next((o for o in outputs if o in present), None)
+            case = (f, output or outputs[0], number(m.groups()))
             if output:
-                groups.setdefault(subtask(m.groups()), []).append((f, output))
+                groups.setdefault(subtask(m.groups()), []).append(case)
                 missing = None
                 break
-            missing = missing or (subtask(m.groups()), outputs[0])
+            missing = missing or (subtask(m.groups()), case)
         else:
             if missing and re.search(r"\.(in|IN)\Z", f):
-                groups.setdefault(missing[0], []).append((f, missing[1]))
+                groups.setdefault(missing[0], []).append(missing[1])
             elif re.search(r"\.in\Z", f, re.I):
                 found.notes.append("%s: no rule of Hydro's pairs it with an answer (digits "
                                    "before .in, as in 1.in or a_2.in), so Hydro drops it" % f)
+
+    def by_name(case):
+        # Hydro's sortFiles: runs of digits by value, then as text; other
+        # runs as text, so "-1" comes before "1".
+        return [(1, float(p), p) if "0" <= p[0] <= "9" else (0 if p < "0" else 2, p)
+                for p in re.findall(r"\d+|\D+", case[0], re.A)]
+    # Subtasks by number, each one's cases by the number its rule takes,
+    # stably over sortFiles; a case without one is left last here, where
+    # Hydro's comparison calls it equal to any.
     for sid in sorted(groups):
-        for f, output in sorted(groups[sid], key=lambda c: natural(c[0])):
+        cases = sorted(groups[sid], key=by_name)
+        for f, output, _ in sorted(cases, key=lambda c: (c[2] is None, c[2] or 0)):
             found.add(f, output)
     return found
 

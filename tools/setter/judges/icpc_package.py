@@ -11,7 +11,10 @@ NEW_FORMATS = ("2023-07-draft", "2023-07", "2025-09")
 BUILD = "icpc"
 
 
-def read_package(problem, groups=None):
+def read_package(problem, groups=None, by_path=False):
+    # problemtools lists a folder's tests (by their .ans names) and its
+    # subfolders in one sorted list; DOMjudge sorts every test under a group
+    # by its path without .in, byte for byte (by_path).
     found = Found(problem)
     conf = read_config(problem, "problem.yaml")
     if conf is None:
@@ -25,22 +28,25 @@ def read_package(problem, groups=None):
         raise LayoutError("no data/ folder: not a problem package")
 
     def walk(rel):
-        path = found.path(rel)
-        names = sorted(os.fsdecode(n) for n in os.listdir(path))
-        stems = sorted({n[:-3] if n.endswith(".in") else n[:-4] for n in names
-                        if n.endswith((".in", ".ans"))
-                        and os.path.isfile(found.path(rel + "/" + n))})
-        for stem in stems:
-            base = rel + "/" + stem
-            has_in = os.path.isfile(found.path(base + ".in"))
-            found.add(base + ".in" if has_in else None, base + ".ans")
-        for n in names:
+        items = set()
+        for n in os.listdir(found.path(rel)):
+            n = os.fsdecode(n)
             if os.path.isdir(found.path(rel + "/" + n)):
-                walk(rel + "/" + n)
+                items.add((n, ""))
+            elif n.endswith((".in", ".ans")) and os.path.isfile(found.path(rel + "/" + n)):
+                stem = n[:-3] if n.endswith(".in") else n[:-4]
+                items.add((stem + ".ans", rel + "/" + stem))
+        stems = []
+        for n, base in sorted(items):
+            stems += [base] if base else walk(rel + "/" + n)
+        return stems
     for group in groups or [""]:
         rel = "data/" + group if group else "data"
         if os.path.isdir(found.path(rel)):
-            walk(rel)
+            stems = walk(rel)
+            for base in sorted(stems, key=os.fsencode) if by_path else stems:
+                has_in = os.path.isfile(found.path(base + ".in"))
+                found.add(base + ".in" if has_in else None, base + ".ans")
     return found
 
 
