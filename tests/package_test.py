@@ -309,6 +309,33 @@ def listing(names, tests, layout=None):
                    "%d passed, 0 failed" % len(names)]
 
 
+STEPS = object()  # where the steps by hand stand in installed()'s lines
+
+
+def steps_name(problem):
+    """For each layout, what a setter relies on in its steps by hand: the
+    files to upload or to choose on the judge's pages, and the commands,
+    each with its path."""
+    q, base = shlex.quote(problem), os.path.basename(problem)
+    return {
+        "kattis": ["verifyproblem %s" % q],
+        "domjudge": ["cd %s && " % q, "output_validators/alphabet/validate.cpp"],
+        "polygon": ["files/check.cpp", "files/val.cpp"],
+        "cms": ["cmsImportTask -L italy_yaml %s" % q, "trusted_stderr_0.txt"],
+        "hydro": ["config.yaml", "checker.cc.cc17o2", "--checker-type testlib"],
+        "dmoj": ["init.yml", "checker.cpp", "CPP17", "testlib"],
+        "uoj": ["zip"],
+        "libreoj": ["checker.cpp", "testlib"],
+        "lemon": ["%s/checker-lemon" % base, "checker-lemon.exe"],
+        "syzoj": ["spj_cpp17.cpp"],
+        "hustoj": ["OJ_HOME/data/PID/", "spj 1"],
+        "oioioi": ["cd %s && zip -r abc.zip abc" % shlex.quote(os.path.dirname(problem))],
+        "qduoj": ["spj.cpp", "1.in to 2.in"],
+        "ccr": ["checker-ccr of data/%s/" % base, "tools/single-source --judge ccr"],
+        "luogu": ["checker.cpp", "Special Judge"],
+    }
+
+
 def installed(layout, problem, verb="write"):
     """The lines of an install into a problem with none of it yet."""
     checker = {"kattis": "output_validators/alphabet/validate.cpp",
@@ -335,73 +362,8 @@ def installed(layout, problem, verb="write"):
         "dmoj": ["%s init.yml: checker: bridged checker.cpp, testlib (added)" % edit],
         "uoj": ["%s problem.conf: use_builtin_checker removed (was ncmp)" % edit],
     }.get(layout, [])
-    q = shlex.quote(problem)
-    steps = {
-        "kattis": [
-            "check the package with problemtools: verifyproblem %s" % q,
-            "upload it to Kattis (Kattis's own step, not public)"],
-        "domjudge": [
-            "zip the package with its files at the zip's top level, the zip's name giving the "
-            "problem's short name: cd %s && python3 -m zipfile -c ../domjudge.zip *" % q,
-            "import domjudge.zip into the contest: Jury, Problems, Import problem (or POST it to "
-            "the API's problems as zip); DOMjudge compiles "
-            "output_validators/alphabet/validate.cpp with g++ -Wall -O2 -std=gnu++20 and runs "
-            "no input validator",
-            "after a judge error the judgehost disables the compare script: fix the test, "
-            "enable the script again and resolve the internal error"],
-        "polygon": [
-            "Files: upload files/check.cpp as a source file; Checker: choose it, with the "
-            "compiler cpp.msys2-mingw64-9-g++17 (64-bit MinGW g++, C++17)",
-            "Files: upload files/val.cpp; Validator: choose it, with the same compiler",
-            "commit, then build the package: Polygon runs the checker on every answer, and a "
-            "broken one fails with its reason"],
-        "cms": [
-            "import the task: cmsImportTask -L italy_yaml %s (with -u to update a task already "
-            "imported)" % q,
-            "a judge error fails the evaluation (\"Cannot evaluate\" in the admin overview); its "
-            "reason is on the checker's stderr, trusted_stderr_0.txt in the check's sandbox "
-            "(cms-check-* in the worker's temp_dir), which CMS keeps after a failed check"],
-        "hydro": [
-            "upload the test data with config.yaml and checker.cc.cc17o2 on the problem's Files "
-            "page",
-            "checker_type kattis needs Hydro 5.0 or later (hydrojudge 3.5); for an older judge, "
-            "--checker-type testlib"],
-        "dmoj": [
-            "put init.yml, checker.cpp and the tests in the judge's problem folder; a site's "
-            "problem data page writes init.yml itself: choose there the bridged checker "
-            "checker.cpp, language CPP17, type testlib"],
-        "uoj": [
-            "zip the folder's files at the zip's top level, upload the zip on the problem's data "
-            "page and press the button that checks the config and syncs the data"],
-        "libreoj": [
-            "upload checker.cpp with the tests to the problem's test data",
-            "judge settings: checker type custom, interface testlib, language C++ (g++, C++17, "
-            "O2), file checker.cpp; test cases: detect them from the files"],
-        "lemon": [
-            "in LemonLime, add the task from the data folder; in its settings, comparison mode: "
-            "special judge, and the special judge %s/checker-lemon" % os.path.basename(problem),
-            "on Windows, LemonLime needs checker-lemon.exe instead: docs/judges/lemonlime.md"],
-        "syzoj": ["upload spj_cpp17.cpp with the tests as the problem's test data"],
-        "hustoj": [
-            "put the folder's files in OJ_HOME/data/PID/ on the judge, and turn the problem's "
-            "special judge on in its edit page (spj 1)"],
-        "oioioi": [
-            "zip the package with the folder abc as its one top-level folder (cd %s && zip -r "
-            "abc.zip abc) and upload it as a problem package" % shlex.quote(
-                os.path.dirname(problem))],
-        "qduoj": [
-            "paste spj.cpp into the problem's form as a C++ special judge and press compile",
-            "zip 1.in to 2.in at the zip's top level and upload it with Special Judge set"],
-        "ccr": [
-            "in CCR-Plus, the problem's settings: its checker, checker-ccr of data/%s/"
-            % os.path.basename(problem),
-            "on Windows, CCR-Plus lists .exe checkers alone: compile the one file there "
-            "(tools/single-source --judge ccr)"],
-        "luogu": [
-            "zip the tests with checker.cpp at the zip's top level, upload it as the problem's "
-            "test data, and tag the problem Special Judge"],
-    }[layout]
-    return notes + writes + edits + ["by hand: " + s for s in steps]
+    # The steps by hand are checked for what a setter takes from them.
+    return notes + writes + edits + [STEPS]
 
 
 class Problem(unittest.TestCase):
@@ -419,8 +381,24 @@ class Problem(unittest.TestCase):
         if TAKES[layout][1] == "binary" and not STATIC:
             self.skipTest("the checkers in %s are not static" % CHECKERS)
 
-    def assertOutput(self, r, status, lines):
-        self.assertEqual((r.returncode, r.stdout.splitlines(), r.stderr), (status, lines, ""))
+    def assertOutput(self, r, status, lines, layout=None, problem=None):
+        """The whole output; where lines holds STEPS, the steps by hand stand
+        there, each naming what steps_name says, the last the judge's page."""
+        got = r.stdout.splitlines()
+        if STEPS in lines:
+            at = lines.index(STEPS)
+            steps = [line for line in got[at:] if line.startswith("by hand: ")]
+            end = at + len(steps)
+            page = judges.find(layout).page
+            self.assertGreater(len(steps), 1, r.stdout)
+            self.assertEqual(steps[-1], "by hand: the steps in full, and what the judge shows: "
+                             + page)
+            self.assertTrue(os.path.isfile(os.path.join(ROOT, page)), page)
+            for word in steps_name(problem)[layout]:
+                self.assertTrue(any(word in step for step in steps[:-1]),
+                                "%s: no step names %r" % (layout, word))
+            lines = lines[:at] + got[at:end] + lines[at + 1:]
+        self.assertEqual((r.returncode, got, r.stderr), (status, lines, ""))
 
 
 class RoundTrip(Problem):
@@ -432,10 +410,11 @@ class RoundTrip(Problem):
                 before = snapshot(d)
                 r = package("--check", "--judge", layout, d)
                 self.assertOutput(r, 0, listing(names, GOOD, layout) +
-                                  installed(layout, d, "would write"))
+                                  installed(layout, d, "would write"), layout, d)
                 self.assertEqual(snapshot(d), before, "--check wrote")
                 r = package("--judge", layout, d)
-                self.assertOutput(r, 0, listing(names, GOOD, layout) + installed(layout, d))
+                self.assertOutput(r, 0, listing(names, GOOD, layout) + installed(layout, d),
+                                  layout, d)
                 # The judge's own rules find what was written.
                 found = FIND[layout](d)
                 build, kind = TAKES[layout]
@@ -983,12 +962,15 @@ class Answers(Problem):
 
 class Registry(unittest.TestCase):
     def test_every_layout_has_its_rows(self):
-        # A judge added to the registry is tested as every other one.
-        tables = {"LAY": LAY, "FIND": FIND, "TAKES": TAKES,
+        # A judge added to the registry is tested as every other one: each
+        # table that lacks it is named.
+        tables = {"LAY": LAY, "FIND": FIND, "TAKES": TAKES, "steps_name": steps_name("p"),
                   "reading_table": {row[0] for row in reading_table()}}
-        for judge in judges.layouts():
-            for name, table in tables.items():
-                self.assertIn(judge.name, table, "%s has no row in %s" % (judge.name, name))
+        missing = ["%s has no row in %s" % (judge.name, ", ".join(
+            name for name, table in tables.items() if judge.name not in table))
+            for judge in judges.layouts()
+            if any(judge.name not in table for table in tables.values())]
+        self.assertEqual(missing, [])
 
     def test_takes_is_the_registrys_build(self):
         for judge in judges.layouts():
@@ -1057,7 +1039,7 @@ class Flags(Problem):
         d, names = self.lay("qduoj", GOOD)
         r = package("--judge=qduoj", "--yes=Yes", "--check", d)
         self.assertOutput(r, 0, listing(names, GOOD, "qduoj") +
-                          installed("qduoj", d, "would write"))
+                          installed("qduoj", d, "would write"), "qduoj", d)
         d, names = self.lay("kattis", GOOD)
         spaced = package("--check", "--judge", "kattis", "--max-words", "4", d)
         joined = package("--check", "--judge=kattis", "--max-words=4", d)

@@ -42,7 +42,8 @@ def help_text():
         "source from tools/single-source, or a static binary from DIR), the config\n"
         "keys that name it, and the input validator where the judge runs one, with\n"
         "%s written into it; then it prints\n"
-        "the steps left by hand, one line each. It writes a file only where none is,\n"
+        "the steps left by hand, one line each, the last naming the judge's page.\n"
+        "It writes a file only where none is,\n"
         "or where its own is: a source that begins with the single-source line, a\n"
         "binary with the same bytes as a build of DIR. Any other file in the way is\n"
         "named and kept, unless --force. A config keeps its other keys, comments and\n"
@@ -151,6 +152,6 @@ def run(argv):
         install.install(found, files, edits, o.check)
     except OSError as e:
         return fail("cannot write %s: %s" % (os.fsdecode(e.filename or ""), e.strerror), 1)
-    for step in plan.steps:
+    for step in plan.steps + ["the steps in full, and what the judge shows: " + judge.page]:
         print("by hand: " + step)
     return 0
