@@ -67,6 +67,21 @@ class Judge(Folder):
             "1 passed, 2 failed",
         ])
 
+    def test_answers_listing_at_its_escapes_edges(self):
+        # A reason's backslash is the build's own, and '~' is printable.
+        self.add_test("1-back", input=GOOD[0], answer=GOOD[1][:-2] + "\\\n")
+        self.add_test("2-tilde", input=GOOD[0], answer=GOOD[1][:-2] + "~\n")
+        self.add_test("3~", input=GOOD[0], answer=GOOD[1])
+        r = judge("--answers", self.dir, "--judge", "cms", checker("checker-cms"))
+        self.assertEqual((r.returncode, r.stdout.splitlines()), (1, [
+            "1-back\tjudge error\tthe answer's alphabet: Wrong dictionary - unrecognized letter"
+            " \\\tBROKEN",
+            "2-tilde\tjudge error\tthe answer's alphabet: Wrong dictionary - unrecognized letter"
+            " ~\tBROKEN",
+            "3~\t100\tAccepted\tok",
+            "positive token Yes: 3 tests",
+            "1 passed, 2 failed"]))
+
     def test_answers_all_good(self):
         self.add_test("good", input=GOOD[0], answer=GOOD[1])
         r = judge("--answers", self.dir, "--judge", "testlib", checker("checker-testlib"))
@@ -309,6 +324,7 @@ class SingleSource(Folder):
         text = self.expected_text()
         self.assertEqual(os.listdir(self.dir), [])
         r = self.generate("out.cpp")
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (0, "", ""))
         with open(os.path.join(self.dir, "out.cpp")) as f:
             self.assertEqual(f.read(), text)
 
