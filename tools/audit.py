@@ -100,10 +100,9 @@ def input_row(call, checker, test, name, yes):
         "No" if got[0] == "accepted" else yes or "the positive token")]
 
 
-def row_of(call, checker, test, reads_answer, yes, write_token):
-    """The listing's row of one test ([name, score, message, note]) and
+def row_of(call, checker, t, reads_answer, yes, write_token):
+    """The listing's row of one test t ([name, score, message, note]) and
     its answer's positive token, or None; write_token as in audit()."""
-    t = test
     name = listed(os.fsencode(t.name))
     if t.answer is None and t.input and not reads_answer:
         return input_row(call, checker, t, name, yes), None
@@ -112,7 +111,8 @@ def row_of(call, checker, test, reads_answer, yes, write_token):
     if missing == ["answer"] and write_token and t.answer:
         alphabet, why = alphabet_for(call, checker, t)
         if not alphabet:
-            return [name, "judge error", listed(why, reason=True), "BROKEN, no answer written"], None
+            return [name, "judge error", listed(why, reason=True),
+                    "BROKEN, no answer written"], None
         os.makedirs(os.path.dirname(t.answer), exist_ok=True)
         with open(t.answer, "wb") as f:
             f.write(b"No\n" if alphabet == b"No" else
@@ -152,12 +152,13 @@ def cores():
 
 
 def side_by_side(fn, items):
-    """[fn(item) for item in items], in that order, computed by as many
-    workers as there are cores. The workers are forked processes of one
+    """[fn(item) for item in items], in that order, computed by a worker a
+    core, or one per eight items when that is fewer. The workers are forked processes of one
     thread each, so that a child's preexec_fn runs where no other thread
     can hold a lock; fn and items reach them by the fork, never pickled."""
     global _job
-    n = min(len(items), cores() or 1)
+    # A worker's fork costs about what a few tests do.
+    n = min((len(items) + 7) // 8, cores() or 1)
     if n < 2:
         return [fn(item) for item in items]
     _job = (fn, items)
