@@ -82,6 +82,29 @@ class Judge(Folder):
             "positive token Yes: 3 tests",
             "1 passed, 2 failed"]))
 
+    def test_answers_of_many_tests_keep_their_order(self):
+        # Enough tests that workers judge them side by side.
+        kinds = [("good", {"input": GOOD[0], "answer": GOOD[1]}, "100\tAccepted\tok"),
+                 ("wrong-no", {"input": WRONG_NO[0], "answer": WRONG_NO[1]},
+                  "judge error\tthe answer says No, but the alphabet %s orders the words\tBROKEN"
+                  % ALPHABET),
+                 ("written", {"input": PREFIX}, "100\tAccepted\tok, written"),
+                 ("yes", {"input": GOOD[0], "answer": "YES" + GOOD[1][3:]},
+                  "100\tAccepted\tBROKEN, positive token YES"),
+                 ("no-input", {"answer": GOOD[1]}, "\t\tBROKEN, no input file")]
+        lines = []
+        for i in range(40):
+            kind, files, line = kinds[i % len(kinds)]
+            self.add_test("%02d-%s" % (i, kind), **files)
+            lines.append("%02d-%s\t%s" % (i, kind, line))
+        r = judge("--answers", self.dir, "--judge", "cms", "--yes", "Yes", "--write-answers",
+                  "Yes", checker("checker-cms"))
+        self.assertEqual((r.returncode, r.stdout.splitlines()), (1, lines + [
+            "positive token YES: 8 tests, BROKEN: 03-yes 08-yes 13-yes 18-yes 23-yes 28-yes "
+            "33-yes 38-yes",
+            "positive token Yes: 8 tests",
+            "16 passed, 24 failed"]))
+
     def test_answers_all_good(self):
         self.add_test("good", input=GOOD[0], answer=GOOD[1])
         r = judge("--answers", self.dir, "--judge", "testlib", checker("checker-testlib"))
