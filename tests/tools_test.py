@@ -68,6 +68,44 @@ class Judge(Folder):
             "1 passed, 2 failed",
         ])
 
+    def test_answers_listing_at_its_escapes_edges(self):
+        # A reason's backslash is the build's own, and '~' is printable.
+        self.add_test("1-back", input=GOOD[0], answer=GOOD[1][:-2] + "\\\n")
+        self.add_test("2-tilde", input=GOOD[0], answer=GOOD[1][:-2] + "~\n")
+        self.add_test("3~", input=GOOD[0], answer=GOOD[1])
+        r = judge("--answers", self.dir, "--judge", "cms", checker("checker-cms"))
+        self.assertEqual((r.returncode, r.stdout.splitlines()), (1, [
+            "1-back\tjudge error\tthe answer's alphabet: Wrong dictionary - unrecognized letter"
+            " \\\tBROKEN",
+            "2-tilde\tjudge error\tthe answer's alphabet: Wrong dictionary - unrecognized letter"
+            " ~\tBROKEN",
+            "3~\t100\tAccepted\tok",
+            "positive token Yes: 3 tests",
+            "1 passed, 2 failed"]))
+
+    def test_answers_of_many_tests_keep_their_order(self):
+        # Enough tests that workers judge them side by side.
+        kinds = [("good", {"input": GOOD[0], "answer": GOOD[1]}, "100\tAccepted\tok"),
+                 ("wrong-no", {"input": WRONG_NO[0], "answer": WRONG_NO[1]},
+                  "judge error\tthe answer says No, but the alphabet %s orders the words\tBROKEN"
+                  % ALPHABET),
+                 ("written", {"input": PREFIX}, "100\tAccepted\tok, written"),
+                 ("yes", {"input": GOOD[0], "answer": "YES" + GOOD[1][3:]},
+                  "100\tAccepted\tBROKEN, positive token YES"),
+                 ("no-input", {"answer": GOOD[1]}, "\t\tBROKEN, no input file")]
+        lines = []
+        for i in range(40):
+            kind, files, line = kinds[i % len(kinds)]
+            self.add_test("%02d-%s" % (i, kind), **files)
+            lines.append("%02d-%s\t%s" % (i, kind, line))
+        r = judge("--answers", self.dir, "--judge", "cms", "--yes", "Yes", "--write-answers",
+                  "Yes", checker("checker-cms"))
+        self.assertEqual((r.returncode, r.stdout.splitlines()), (1, lines + [
+            "positive token YES: 8 tests, BROKEN: 03-yes 08-yes 13-yes 18-yes 23-yes 28-yes "
+            "33-yes 38-yes",
+            "positive token Yes: 8 tests",
+            "16 passed, 24 failed"]))
+
     def test_answers_all_good(self):
         self.add_test("good", input=GOOD[0], answer=GOOD[1])
         r = judge("--answers", self.dir, "--judge", "testlib", checker("checker-testlib"))
@@ -369,7 +407,7 @@ class SingleSource(Folder):
         text = self.expected_text()
         self.assertEqual(os.listdir(self.dir), [])
         r = self.generate("out.cpp")
-        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (0, "", ""))
         with open(os.path.join(self.dir, "out.cpp")) as f:
             self.assertEqual(f.read(), text)
 

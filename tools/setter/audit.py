@@ -3,6 +3,8 @@ output by a build that checks the setter's files, each answer that is not
 accepted listed as BROKEN with the reason, and the answers' positive
 verdict tokens, which must be one and the same."""
 
+import functools
+import multiprocessing
 import os
 import sys
 import tempfile
@@ -87,52 +89,90 @@ def input_row(call, checker, test, name, yes):
         "No" if got[0] == "accepted" else yes or "the positive token")]
 
 
+def row_of(call, checker, t, reads_answer, yes, write_token):
+    """The listing's row of one test t ([name, score, message, note]) and
+    its answer's positive token, or None; write_token as in audit()."""
+    name = listed(os.fsencode(t.name))
+    if t.answer is None and t.input and not reads_answer:
+        return input_row(call, checker, t, name, yes), None
+    missing = [role for role, path in (("input", t.input), ("answer", t.answer))
+               if not path or not os.path.isfile(path)]
+    if missing == ["answer"] and write_token and t.answer:
+        alphabet, why = alphabet_for(call, checker, t)
+        if not alphabet:
+            return [name, "judge error", listed(why, reason=True),
+                    "BROKEN, no answer written"], None
+        os.makedirs(os.path.dirname(t.answer), exist_ok=True)
+        with open(t.answer, "wb") as f:
+            f.write(b"No\n" if alphabet == b"No" else
+                    os.fsencode(write_token) + b"\n" + alphabet + b"\n")
+        missing = []
+        written = ", written"
+    else:
+        written = ""
+    if missing:
+        return [name, "", "", "BROKEN, no %s file" % " and no ".join(missing)], None
+    files = {"input": t.input, "answer": t.answer, "output": t.answer}
+    result = runner.run(call, checker, files, "100")
+    got = builds.outcome(call, result, "100")
+    token = first_token(t.answer)
+    token = token if token not in (b"No", b"") else None
+    if got and got[0] == "accepted":
+        return [name, "100", "Accepted", "ok" + written], token
+    if not got:
+        return [name, "", "", "BROKEN, exit status %d, none of its build's forms"
+                % result[0]], token
+    if got[0] == "judge error":
+        return [name, "judge error", listed(got[1], reason=True), "BROKEN"], token
+    return [name, "0", listed(got[1]), "BROKEN"], token
+
+
+_job = None  # what each forked worker of side_by_side() runs, and on what
+
+
+def _one(i):
+    fn, items = _job
+    return fn(items[i])
+
+
+def cores():
+    """The CPUs this process may run on."""
+    return len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+
+
+def side_by_side(fn, items):
+    """[fn(item) for item in items], in that order, computed by a worker a
+    core, or one per eight items when that is fewer. The workers are forked processes of one
+    thread each, so that a child's preexec_fn runs where no other thread
+    can hold a lock; fn and items reach them by the fork, never pickled."""
+    global _job
+    # A worker's fork costs about what a few tests do.
+    n = min((len(items) + 7) // 8, cores() or 1)
+    if n < 2:
+        return [fn(item) for item in items]
+    _job = (fn, items)
+    try:
+        with multiprocessing.get_context("fork").Pool(n) as pool:
+            # Chunks small enough that the last ones even out the workers.
+            return pool.map(_one, range(len(items)), max(1, min(64, len(items) // (n * 8))))
+    finally:
+        _job = None
+
+
 def audit(tests, build, checker, yes=None, write_token=None, out=sys.stdout):
     """Judges each test's answer, and writes each missing answer first when
     write_token is given; a test without an answer path, for a build that
     reads none, has its input judged alone. Lists one line a test, then the
-    positive tokens, then the count. True when no answer is broken."""
-    call = build.calls[0]
+    positive tokens, then the count. True when no answer is broken. The
+    tests are judged side by side, on every core."""
+    call, reads = build.calls[0], bool(build.names("ANSWER"))
+    judged = side_by_side(functools.partial(row_of, call, checker, reads_answer=reads, yes=yes,
+                                            write_token=write_token), list(tests))
     rows, tokens = [], {}  # rows: [name, score, message, note]
-    for t in tests:
-        name = listed(os.fsencode(t.name))
-        if t.answer is None and t.input and not build.names("ANSWER"):
-            rows.append(input_row(call, checker, t, name, yes))
-            continue
-        missing = [role for role, path in (("input", t.input), ("answer", t.answer))
-                   if not path or not os.path.isfile(path)]
-        if missing == ["answer"] and write_token and t.answer:
-            alphabet, why = alphabet_for(call, checker, t)
-            if not alphabet:
-                rows.append([name, "judge error", listed(why, reason=True),
-                             "BROKEN, no answer written"])
-                continue
-            os.makedirs(os.path.dirname(t.answer), exist_ok=True)
-            with open(t.answer, "wb") as f:
-                f.write(b"No\n" if alphabet == b"No" else
-                        os.fsencode(write_token) + b"\n" + alphabet + b"\n")
-            missing = []
-            written = ", written"
-        else:
-            written = ""
-        if missing:
-            rows.append([name, "", "", "BROKEN, no %s file" % " and no ".join(missing)])
-            continue
-        files = {"input": t.input, "answer": t.answer, "output": t.answer}
-        result = runner.run(call, checker, files, "100")
-        got = builds.outcome(call, result, "100")
-        token = first_token(t.answer)
-        if token not in (b"No", b""):
+    for row, token in judged:
+        if token is not None:
             tokens.setdefault(token, []).append(len(rows))
-        if got and got[0] == "accepted":
-            rows.append([name, "100", "Accepted", "ok" + written])
-        elif not got:
-            rows.append([name, "", "", "BROKEN, exit status %d, none of its build's forms"
-                         % result[0]])
-        elif got[0] == "judge error":
-            rows.append([name, "judge error", listed(got[1], reason=True), "BROKEN"])
-        else:
-            rows.append([name, "0", listed(got[1]), "BROKEN"])
+        rows.append(row)
     summary = token_lines(tokens, yes, rows)
     for row in rows:
         out.write("\t".join(row) + "\n")

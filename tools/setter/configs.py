@@ -261,6 +261,18 @@ def read_yaml(text):
     return value
 
 
+def same(a, b):
+    """Whether two values read alike to a judge: for Python true, 1 and 1.0
+    are equal, for YAML they are three values."""
+    if type(a) is not type(b):
+        return False
+    if isinstance(a, dict):
+        return a.keys() == b.keys() and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    return a == b
+
+
 class YamlFile:
     """A YAML config's text, edited by its top-level keys: each key's lines
     run from its own to the last indented line before the next key."""
@@ -298,7 +310,11 @@ class YamlFile:
 
     def set(self, key, lines):
         """key's entry becomes lines (its key line first, then the indented
-        ones); a one-line entry keeps its comment."""
+        ones); a one-line entry keeps its comment, and a key that holds the
+        value already keeps its lines."""
+        want = read_yaml("\n".join(lines))[key]
+        if key in self.data and same(self.data[key], want):
+            return  # however the file writes it, the judge reads it so already
         raw, entries = self._entries()
         new = [line + self.newline for line in lines]
         if key in entries:
@@ -312,7 +328,7 @@ class YamlFile:
             if raw and not raw[-1].endswith("\n"):
                 raw[-1] += self.newline
             raw += new
-        self._replace(key, "".join(raw), read_yaml("\n".join(lines))[key])
+        self._replace(key, "".join(raw), want)
 
     def remove(self, key):
         raw, entries = self._entries()
@@ -327,7 +343,8 @@ class YamlFile:
         data = read_yaml(text)
         old = {k: v for k, v in self.data.items() if k != key}
         rest = {k: v for k, v in data.items() if k != key}
-        if rest != old or (key in data) == removed or (not removed and data[key] != want):
+        if not same(rest, old) or (key in data) == removed or (not removed and
+                                                               not same(data[key], want)):
             raise Unsafe("the edit of %s would change more than that key" % key)
         self.text, self.data = text, data
 

@@ -243,7 +243,7 @@ def yaml_edit(*changes):
                     done.append("%s removed" % key)
                 continue
             lines, value, shown = change[2:]
-            if key in conf.data and conf.data[key] == value:
+            if key in conf.data and configs.same(conf.data[key], value):
                 continue
             old = conf.data.get(key)
             was = "added" if key not in conf.data else "was %s" % (

@@ -49,16 +49,20 @@ def run(call, program, files, score, work=None, timeout=None):
 
         def place():
             for fd, high in opened.items():
-                if fd:
+                if fd > 2:
                     os.dup2(high, fd)
 
         argv = ([program] if isinstance(program, (str, bytes)) else list(program))
         argv = [os.fsencode(a) for a in argv] + v.args
+        # subprocess places 0, 1 and 2 itself; only a higher descriptor needs
+        # a preexec_fn, which costs a full fork where there would be a vfork.
+        higher = any(fd > 2 for fd in opened)
         with open(os.devnull, "rb") as null:
             done = subprocess.run(argv, cwd=work, stdin=opened.get(0, null),
-                                  env=dict(os.environ, **v.env), stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, close_fds=False, preexec_fn=place,
-                                  timeout=timeout)
+                                  env=dict(os.environ, **v.env),
+                                  stdout=opened.get(1, subprocess.PIPE),
+                                  stderr=opened.get(2, subprocess.PIPE), close_fds=False,
+                                  preexec_fn=place if higher else None, timeout=timeout)
         written = {}
         for name in sorted(os.listdir(work)):
             if name in v.links:
@@ -69,7 +73,8 @@ def run(call, program, files, score, work=None, timeout=None):
                     written[name] = f.read()
             else:
                 written[name] = None
-        return done.returncode, done.stdout, done.stderr, written
+        # A stream sent to a file leaves nothing on its pipe.
+        return done.returncode, done.stdout or b"", done.stderr or b"", written
     finally:
         for high in opened.values():
             os.close(high)
