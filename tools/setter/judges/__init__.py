@@ -5,7 +5,7 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj, hydro,
+from . import (boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj, hydro,
                kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon, qduoj, spoj,
                syzoj, uoj)
 
@@ -31,6 +31,7 @@ MODULES = [
     hellojudge,
     spoj,
     nowcoder,
+    boca,
     classic,
 ]
 REGISTRY = [m.JUDGE for m in MODULES]
