@@ -5,9 +5,9 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj, hydro,
-               kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon, qduoj, spoj,
-               syzoj, uoj)
+from . import (boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj,
+               hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, pisek, polygon,
+               qduoj, spoj, syzoj, uoj)
 
 MODULES = [
     kattis,
@@ -32,6 +32,7 @@ MODULES = [
     spoj,
     nowcoder,
     boca,
+    pisek,
     classic,
 ]
 REGISTRY = [m.JUDGE for m in MODULES]
