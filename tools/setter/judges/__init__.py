@@ -7,7 +7,7 @@ import os
 from ..errors import LayoutError
 from . import (boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj,
                hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, pisek, polygon,
-               qduoj, spoj, syzoj, uoj)
+               qduoj, spoj, syzoj, tcframe, uoj)
 
 MODULES = [
     kattis,
@@ -32,6 +32,7 @@ MODULES = [
     spoj,
     nowcoder,
     boca,
+    tcframe,
     pisek,
     classic,
 ]

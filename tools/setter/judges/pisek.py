@@ -3,6 +3,6 @@ opendata-v2 judge named in the task's config."""
 
 from ..problem import Judge
 
-JUDGE = Judge("pisek", "Pisek (Czech olympiad, Kasiopea)", "opendata", "docs/judges/pisek.md",
+JUDGE = Judge("pisek", "Pisek (Czech olympiad, Kasiopea)", "opendata", "docs/judges/opendata.md",
               elsewhere="Pisek keeps a task's judge in its config, which these tools do not edit; "
-                        "see docs/judges/pisek.md")
+                        "see docs/judges/opendata.md")
