@@ -42,6 +42,21 @@ std::string xml(const std::string &text) {
   return out;
 }
 
+// Arbiter's info line: { } and the bytes outside ' ' to '~' as \xhh, cut to
+// its first 100 bytes, never inside an escape.
+std::string info(const std::string &text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char piece[5] = {static_cast<char>(c), 0};
+    if (c < 0x20 || c > 0x7E || c == '{' || c == '}')
+      std::snprintf(piece, sizeof piece, "\\x%02x", c);
+    if (out.size() + std::strlen(piece) > 100)
+      break;
+    out += piece;
+  }
+  return out;
+}
+
 std::string xml_unescaped(const std::string &s) {
   static const std::pair<const char *, char> entities[] = {
       {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
@@ -241,6 +256,8 @@ std::string render(const std::string &text, const std::string &score, const std:
       {"{reason}", reason},
       {"{message|xml}", xml(escaped(message))},
       {"{reason|xml}", xml(reason)},
+      {"{message|info}", info(escaped(message))},
+      {"{reason|info}", info(reason)},
   };
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
@@ -275,8 +292,8 @@ const std::string *text_at(const observed &n, const std::string &where) {
 
 // Where a form shows a rejection's message, and a judge error's reason: {raw}
 // first, since a form that has it says what {message} escapes.
-const char *const message_keys[] = {"{raw}", "{message}", "{message|xml}"};
-const char *const reason_keys[] = {"{reason}", "{reason|xml}"};
+const char *const message_keys[] = {"{raw}", "{message}", "{message|xml}", "{message|info}"};
+const char *const reason_keys[] = {"{reason}", "{reason|xml}", "{reason|info}"};
 
 template <std::size_t N> bool holds(const form &f, const char *const (&keys)[N]) {
   for (const char *key : keys)
@@ -292,7 +309,7 @@ template <std::size_t N> bool holds(const form &f, const char *const (&keys)[N])
 // there does not have that shape.
 template <std::size_t N>
 bool value_of(const form &f, const observed &n, const std::string &score,
-              const char *const (&keys)[N], std::string &value) {
+              const char *const (&keys)[N], std::string &value, bool &cut) {
   for (const char *key : keys)
     for (const target &t : f.targets) {
       std::size_t at = t.text.find(key);
@@ -309,6 +326,8 @@ bool value_of(const form &f, const observed &n, const std::string &score,
       value = text->substr(head.size(), text->size() - head.size() - tail.size());
       if (std::strstr(key, "|xml"))
         value = xml_unescaped(value);
+      // The info line may be cut: the value read is what it shows.
+      cut = std::strstr(key, "|info") != nullptr;
       return true;
     }
   return false;
@@ -367,9 +386,11 @@ std::vector<outcome> outcomes_of(const call &c, const observed &run, const std::
       bool rejected = o.k == kind::rejected;
       std::string &value = rejected ? message : reason;
       if (rejected ? holds(f, message_keys) : holds(f, reason_keys)) {
-        if (!(rejected ? value_of(f, run, score, message_keys, value)
-                       : value_of(f, run, score, reason_keys, value)))
+        bool cut = false;
+        if (!(rejected ? value_of(f, run, score, message_keys, value, cut)
+                       : value_of(f, run, score, reason_keys, value, cut)))
           continue;
+        o.known = !cut;
       } else {
         o.known = false;
       }

@@ -30,7 +30,8 @@ const verdict_case each_verdict[] = {
 outcome files_alone_outcome(const build_info &b, const verdict_case &c, const char *file,
                             int error) {
   outcome want = outcome_of(b, c);
-  bool files_alone = b.name == "lemon" || b.name == "ccr" || b.name == "hellojudge";
+  bool files_alone =
+      b.name == "lemon" || b.name == "ccr" || b.name == "hellojudge" || b.name == "arbiter";
   if (files_alone && want.k != kind::judge_error)
     want = {kind::judge_error,
             std::string("cannot write the ") + file + " file: " + std::strerror(error)};
@@ -106,9 +107,12 @@ TEST(FileSizeLimit, ExitStatusStays) {
           s.opts.file_size = cap;
           if (out_file)
             s.opts.out_file = dir.at("stdout");
-          // Each message file, CCR-Plus's result file and each message is
-          // longer than the cap.
-          outcome want = files_alone_outcome(b, c, b.name == "ccr" ? "result" : "message", EFBIG);
+          // Each message file, CCR-Plus's result file, Arbiter's score file
+          // and each message is longer than the cap.
+          const char *first = b.name == "ccr"       ? "result"
+                              : b.name == "arbiter" ? "score"
+                                                    : "message";
+          outcome want = files_alone_outcome(b, c, first, EFBIG);
           judged j = run_call(cl, dir, put_files(dir, c), c.score, s, want.k);
           ASSERT_TRUE(j.run.setup_failed.empty()) << describe(j.run);
           const form &f = cl.forms[static_cast<int>(want.k)];

@@ -195,6 +195,18 @@ def xml(text):
     return bytes(out)
 
 
+def info(text):
+    """Arbiter's info line: { } and the bytes outside ' ' to '~' as \\xhh,
+    cut to its first 100 bytes, never inside an escape."""
+    out = bytearray()
+    for c in text:
+        piece = bytes([c]) if 0x20 <= c <= 0x7E and c not in b"{}" else b"\\x%02x" % c
+        if len(out) + len(piece) > 100:
+            break
+        out += piece
+    return bytes(out)
+
+
 def unxml(text):
     return text.replace(b"&lt;", b"<").replace(b"&gt;", b">").replace(b"&quot;", b'"').replace(
         b"&amp;", b"&")
@@ -247,7 +259,7 @@ def render(template, score=b"", message=b"", reason=b""):
     def value(m):
         key, _, flt = m.group(1).partition(b"|")
         text = values[key]
-        return xml(text) if flt == b"xml" else text
+        return xml(text) if flt == b"xml" else info(text) if flt == b"info" else text
     return re.sub(rb"\{([a-z|]+)\}", value, template)
 
 
@@ -335,7 +347,7 @@ def outcome(call, result, score):
             continue
         text = b""
         for where, template in targets:
-            m = re.search(rb"\{(raw|message|reason)(\|xml)?\}", template)
+            m = re.search(rb"\{(raw|message|reason)(\|xml|\|info)?\}", template)
             if not m:
                 continue
             got = {"out": out, "err": err}.get(where, written.get(file_name(where)))
@@ -345,7 +357,7 @@ def outcome(call, result, score):
                     len(got) < len(head) + len(tail):
                 break
             text = got[len(head):len(got) - len(tail)]
-            if m.group(2):
+            if m.group(2) == b"|xml":
                 text = unxml(text)
             if m.group(1) == b"message":
                 text = unescape(text)

@@ -5,9 +5,9 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj,
-               hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, pisek, polygon,
-               qduoj, spoj, syzoj, tcframe, uoj)
+from . import (arbiter, boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj,
+               hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, pisek,
+               polygon, qduoj, spoj, syzoj, tcframe, uoj)
 
 MODULES = [
     kattis,
@@ -31,6 +31,7 @@ MODULES = [
     hellojudge,
     spoj,
     nowcoder,
+    arbiter,
     boca,
     tcframe,
     pisek,
