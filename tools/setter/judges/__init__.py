@@ -6,7 +6,7 @@ import os
 
 from ..errors import LayoutError
 from . import (arbiter, boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj,
-               hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, pisek,
+               hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pc2, pcms2, pisek,
                polygon, qduoj, spoj, syzoj, tcframe, uoj)
 
 MODULES = [
@@ -32,6 +32,7 @@ MODULES = [
     spoj,
     nowcoder,
     arbiter,
+    pc2,
     boca,
     tcframe,
     pisek,
