@@ -991,7 +991,7 @@ class Usage(unittest.TestCase):
                  "name the judge"),
                 ("testlib", "no layout called testlib, the build that dmoj, libreoj, luogu, "
                  "polygon, uoj take: name the judge"),
-                ("pc2", "no layout called pc2; the layouts: " + layouts)):
+                ("mooshak", "no layout called mooshak; the layouts: " + layouts)):
             with self.subTest(name):
                 r = package("--judge", name, ROOT)
                 self.assertEqual((r.returncode, r.stdout, r.stderr), (2, "", "package: %s\n"

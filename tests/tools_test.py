@@ -253,7 +253,7 @@ class Judge(Folder):
         self.assertIn("no test judged", r.stderr)
 
     def test_a_wrong_name_lists_the_builds(self):
-        for name in ("pc2", "foo"):
+        for name in ("mooshak", "foo"):
             r = judge(self.dir, "100", "--judge", name)
             self.assertEqual(r.returncode, 2)
             self.assertEqual(r.stderr, "judge: no build called %s; the builds: %s\n"
