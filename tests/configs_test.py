@@ -40,6 +40,42 @@ class Refused(unittest.TestCase):
                          {"n_tests": "10", "n_ex_tests": "10"})
 
 
+class Breaks(unittest.TestCase):
+    # YAML's line breaks are LF, CR LF and CR; str.splitlines() takes more.
+    def test_a_comment_holding_another_break_is_one_line(self):
+        for text, value in (("a: 1 # x\u2028# y\nb: 2\n", {"a": 1, "b": 2}),
+                            ("a: 1 # x\x85# y\n", {"a": 1}),
+                            ("# x\u2029 # y\na: 1\n", {"a": 1}),
+                            ("a: 1\rb: 2\r\nc: 3", {"a": 1, "b": 2, "c": 3})):
+            with self.subTest(text=text):
+                self.assertEqual(configs.read_yaml(text), value)
+                conf = configs.YamlFile(text)
+                conf.set("z", ["z: 9"])
+                self.assertTrue(conf.text.startswith(text.rstrip("3") if text.endswith("3")
+                                                     else text), conf.text)
+                self.assertEqual(configs.read_yaml(conf.text), dict(value, z=9))
+
+    def test_what_the_judges_readers_read_apart_or_refuse(self):
+        # PyYAML breaks lines at NEL, LS and PS, js-yaml does not; both
+        # refuse a form feed and the other control characters.
+        for text, why in (
+                ("a: 1 # x\u2028b: 2\n", "line 1: U+2028, a line break to YAML 1.1 readers "
+                 "and none to YAML 1.2 ones, which read the file apart"),
+                ("a: 1\nb: x\x85c: 2\n", "line 2: U+0085, a line break to YAML 1.1 readers "
+                 "and none to YAML 1.2 ones, which read the file apart"),
+                ("a: 1 # x\x0cb: 2\n", "line 1: the character U+000C, which the judges' YAML "
+                 "readers refuse"),
+                ("a: 1\r# \x0c\n", "line 2: the character U+000C, which the judges' YAML "
+                 "readers refuse"),
+                ("a: 1\n# \x1b[0m\n", "line 2: the character U+001B, which the judges' YAML "
+                 "readers refuse")):
+            for read in (configs.read_yaml, configs.YamlFile):
+                with self.subTest(text=text, read=read):
+                    with self.assertRaises(configs.Unsafe) as caught:
+                        read(text)
+                    self.assertEqual(str(caught.exception), why)
+
+
 class Read(unittest.TestCase):
     def test_single_quoted_values(self):
         # In single quotes, '' is one quote and nothing else is an escape.

@@ -6,6 +6,7 @@ checker that was written.
 
 usage: tests/package_test.py CHECKER_DIR [unittest arguments]"""
 
+import concurrent.futures
 import os
 import re
 import shlex
@@ -958,6 +959,184 @@ class Answers(Problem):
             "%s\t100\tAccepted\tBROKEN, positive token Yes" % names[0],
             "%s\t100\tAccepted\tok" % names[1],
             "positive token Yes: 1 test, BROKEN: %s" % names[0], "1 passed, 1 failed"])
+
+
+class Clear(Problem):
+    """What a setter's folder holds that the tools cannot read or print as
+    it is: said clearly, never a traceback, never a wait."""
+
+    def lay_bytes(self, d, files):
+        for rel, data in files.items():
+            path = os.path.join(os.fsencode(d), rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+
+    def test_a_name_that_is_no_utf_8_is_shown_escaped_under_any_locale(self):
+        # Zips made with GBK names hold such names; "\n" in one stays in its line.
+        i, a = (t.encode() for t in GOOD[1])
+        gbk = b"\xd6\xd0"
+        pairs = {gbk + b"1.in": i, gbk + b"1.out": a}
+        row = "\\xd6\\xd01.in\t100\tAccepted\tok"
+        table = [(layout, pairs, row) for layout in ("libreoj", "syzoj", "luogu", "hustoj",
+                                                     "ccr")]
+        table += [
+            ("hydro", {**pairs, b"1.in": i, b"1.out": a}, "note: \\xd6\\xd01.in: no rule "
+             "of Hydro's pairs it with an answer (digits before .in, as in 1.in or a_2.in), so "
+             "Hydro drops it"),
+            ("lemon", {gbk + b"1.in": i, gbk + b"1.ans": a}, row),
+            ("qduoj", {b"1.in": i, gbk + b".in": i}, "note: \\xd6\\xd0.in: QDUOJ keeps 1.in "
+             "to 1.in, up to the first number missing, and drops it"),
+            ("oioioi", {b"in/abc1.in": i, b"out/abc1.out": a, b"in/abc" + gbk + b"1.in": i,
+                        b"in/abc\n2.in": i},
+             "refused: in/abc\\xd6\\xd01.in: not abc, digits and a suffix, which OIOIOI "
+             "refuses (\"Unrecognized test\")"),
+            ("oioioi", {b"in/abc1.in": i, b"out/abc1.out": a, b"in/abc\n2.in": i},
+             "refused: in/abc\\n2.in: not abc, digits and a suffix, which OIOIOI refuses "
+             "(\"Unrecognized test\")")]
+        # PYTHONIOENCODING=utf-8 is an installed UTF-8 locale's strict stdout.
+        locales = [{"LC_ALL": "C"}, {"LC_ALL": "C.UTF-8"}, {"PYTHONIOENCODING": "utf-8"}]
+        runs = []
+        for n, (layout, files, line) in enumerate(table):
+            d = os.path.join(self.dir, "names%d" % n, FOLDER.get(layout, layout))
+            self.lay_bytes(d, files)
+            calls = [["package", "--build-dir", CHECKERS, *GIVEN.get(layout, []), "--check",
+                      "--judge", layout, d],
+                     ["judge", "--answers", d, "--layout", layout, os.path.join(
+                         CHECKERS, builds.find(TAKES[layout][0]).binary)]]
+            runs += [(layout, line, env, call) for env in locales for call in calls]
+        # Side by side: sixty runs one after another cost half a minute.
+        with concurrent.futures.ThreadPoolExecutor(6) as pool:
+            done = list(pool.map(lambda run: subprocess.run(
+                [os.path.join(ROOT, "tools", run[3][0]), *run[3][1:]], capture_output=True,
+                env=dict(os.environ, **run[2])), runs))
+        for (layout, line, env, call), r in zip(runs, done):
+            with self.subTest(layout=layout, env=env, tool=call[0], line=line):
+                out = r.stdout + r.stderr
+                self.assertTrue(all(b < 0x80 for b in out), out)
+                self.assertNotIn(b"Traceback", out)
+                got = [x.decode() for x in r.stdout.splitlines()] + [
+                    x.decode()[len("judge: "):] for x in r.stderr.splitlines()]
+                self.assertIn(line, got)
+                self.assertEqual(r.returncode, 1 if "refused" in line else 0, out)
+
+    def test_a_folder_or_a_fifo_in_a_files_place_is_named(self):
+        i, a = GOOD[1]
+        for kind, make in (("a folder", os.mkdir), ("a FIFO", os.mkfifo)):
+            for role, rel in (("input", "2.in"), ("answer", "2.out")):
+                with self.subTest(kind=kind, role=role):
+                    d = os.path.join(self.dir, "%s %s" % (kind, role), "hydro")
+                    put(d, "config.yaml", "cases:\n- input: 1.in\n  output: 1.out\n"
+                        "- input: 2.in\n  output: 2.out\n")
+                    for name, text in (("1.in", i), ("1.out", a), ("2.in", i), ("2.out", a)):
+                        if name != rel:
+                            put(d, name, text)
+                    make(os.path.join(d, rel))
+                    row = "2.in\t\t\tBROKEN, the %s %s is %s" % (role, rel, kind)
+                    for args in (["--check"], ["--write-answers", "Yes"]):
+                        r = subprocess.run([os.path.join(ROOT, "tools", "package"),
+                                            "--build-dir", CHECKERS, "--judge", "hydro", *args,
+                                            d], capture_output=True, text=True, timeout=60)
+                        self.assertEqual((r.returncode, r.stderr), (1, ""))
+                        lines = r.stdout.splitlines()
+                        self.assertEqual(lines[1:3], [row, "1 passed, 1 failed"])
+                        self.assertEqual(lines[-1], "nothing written: the audit failed")
+                    r = subprocess.run([os.path.join(ROOT, "tools", "judge"), "--answers", d,
+                                        "--layout", "hydro", os.path.join(CHECKERS,
+                                                                          "checker-icpc")],
+                                       capture_output=True, text=True, timeout=60)
+                    self.assertEqual((r.returncode, r.stdout.splitlines()[1]), (1, row))
+        # A config or an archive that the judge reads.
+        for layout, rel, want in (
+                ("hydro", "config.yaml", "refused: config.yaml: a FIFO, kept"),
+                ("kattis", "problem.yaml", "package: problem.yaml: a FIFO, which cannot be "
+                 "read"),
+                ("dmoj", "t.zip", "package: init.yml: archive t.zip: a FIFO")):
+            with self.subTest(layout=layout, rel=rel):
+                d, _ = self.lay(layout, GOOD, "fifo " + rel)
+                if layout == "dmoj":
+                    put(d, "init.yml", "archive: t.zip\ntest_cases:\n- {in: 1.in, out: 1.out}\n")
+                if os.path.exists(os.path.join(d, rel)):
+                    os.remove(os.path.join(d, rel))
+                os.mkfifo(os.path.join(d, rel))
+                r = subprocess.run([os.path.join(ROOT, "tools", "package"), "--build-dir",
+                                    CHECKERS, "--judge", layout, d], capture_output=True,
+                                   text=True, timeout=60)
+                self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+                self.assertIn(want, (r.stdout + r.stderr).splitlines())
+
+    def test_absurd_counts_and_widths_are_refused(self):
+        # Past what a package can need, they would make millions of names.
+        def xml(count, pattern):
+            return ("<problem><judging><testset name='tests'><test-count>%s</test-count>"
+                    "<input-path-pattern>%s</input-path-pattern><answer-path-pattern>%s.a"
+                    "</answer-path-pattern></testset></judging></problem>" % (count, pattern,
+                                                                               pattern))
+        for layout, rel, text, why in (
+                ("polygon", "problem.xml", xml(2, "tests/%2147483648d"),
+                 "problem.xml, testset tests: the path pattern 'tests/%2147483648d' pads the "
+                 "number to 2147483648 digits, more than the 9 a test's number can need: "
+                 "refused"),
+                ("polygon", "problem.xml", xml(2, "tests/%010d"),
+                 "problem.xml, testset tests: the path pattern 'tests/%010d' pads the number to "
+                 "10 digits, more than the 9 a test's number can need: refused"),
+                ("polygon", "problem.xml", xml(10 ** 12, "tests/%02d"),
+                 "problem.xml, testset tests, test-count: 1000000000000 tests, more than the "
+                 "100000 that a package can need: refused"),
+                ("cms", "task.yaml", "name: a\nn_input: 100001\n", "task.yaml, n_input: 100001 "
+                 "tests, more than the 100000 that a package can need: refused"),
+                ("uoj", "problem.conf", "use_builtin_judger on\nn_tests 1000000000\n",
+                 "problem.conf, n_tests: 1000000000 tests, more than the 100000 that a package "
+                 "can need: refused")):
+            with self.subTest(text=text):
+                d, _ = self.lay(layout, GOOD, "count %d" % len(os.listdir(self.dir)))
+                put(d, rel, text)
+                r = package("--judge", layout, d)
+                self.assertEqual((r.returncode, r.stdout, r.stderr), (1, "", "package: %s\n"
+                                                                       % why))
+        # 9 digits and 100000 tests are a package's.
+        d, _ = self.lay("polygon", GOOD, "nine")
+        put(d, "problem.xml", xml(2, "tests/%09d"))
+        for n, (inp, ans) in enumerate(GOOD, 1):
+            put(d, "tests/%09d" % n, inp)
+            put(d, "tests/%09d.a" % n, ans)
+        self.assertEqual(package("--check", "--judge", "polygon", d).returncode, 0)
+
+    def test_when_every_test_is_refused_the_refusals_are_printed(self):
+        d = os.path.join(self.dir, "abc")
+        put(d, "in/abcx.in", GOOD[1][0])
+        r = package("--judge", "oioioi", d)
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (
+            1, "refused: in/abcx.in: not abc, digits and a suffix, which OIOIOI refuses "
+            "(\"Unrecognized test\")\n", "package: no test in %s as oioioi keeps them\n" % d))
+
+    def test_answers_written_before_a_failed_audit_are_named(self):
+        d, names = self.lay("kattis", GOOD + [WRONG_NO], "written")
+        os.remove(os.path.join(d, "data/secret/2.ans"))
+        r = package("--judge", "kattis", "--write-answers", "Yes", d)
+        self.assertEqual((r.returncode, r.stderr), (1, ""))
+        self.assertIn("%s\t100\tAccepted\tok, written" % names[1], r.stdout.splitlines())
+        self.assertEqual(r.stdout.splitlines()[-1], "nothing installed: the audit failed; "
+                         "1 answer written: data/secret/2.ans")
+        self.assertEqual(read(d, "data/secret/2.ans"), "No\n")
+
+    def test_a_yaml_comment_holding_another_line_break_is_kept(self):
+        # Hydro's js-yaml takes YAML 1.2's breaks alone: U+2028 and NEL stay
+        # in their comment, and the file's bytes stay as they are.
+        d, names = self.lay("hydro", GOOD, "breaks")
+        text = "time: 1s # one\u2028# two\nmemory: 256m # x\x85# y\n"
+        put(d, "config.yaml", text.encode())
+        r = package("--judge", "hydro", d)
+        self.assertEqual((r.returncode, r.stderr), (0, ""), r.stdout)
+        self.assertTrue(read(d, "config.yaml", "rb").startswith(text.encode()))
+        # Where YAML 1.1 readers (PyYAML) would read another key, refused.
+        put(d, "config.yaml", "time: 1s # one\u2028checker_type: default\n".encode())
+        before = snapshot(d)
+        r = package("--judge", "hydro", d)
+        self.assertEqual((r.returncode, r.stdout, r.stderr), (1, "", (
+            "package: config.yaml: line 1: U+2028, a line break to YAML 1.1 readers and none to "
+            "YAML 1.2 ones, which read the file apart: cannot be read safely\n")))
+        self.assertEqual(snapshot(d), before)
 
 
 class Registry(unittest.TestCase):

@@ -127,6 +127,34 @@ class Judge(Folder):
             "positive token Yes: 1 test",
             "1 passed, 3 failed"]))
 
+    def test_a_folder_or_a_fifo_in_a_files_place_is_named(self):
+        # Neither is opened: reading a folder fails, and a FIFO waits for ever.
+        self.add_test("1-answer-folder", input=GOOD[0])
+        os.mkdir(os.path.join(self.dir, "1-answer-folder", "answer"))
+        self.add_test("2-input-fifo", answer=GOOD[1])
+        os.mkfifo(os.path.join(self.dir, "2-input-fifo", "input"))
+        self.add_test("3-answer-fifo", input=GOOD[0])
+        os.mkfifo(os.path.join(self.dir, "3-answer-fifo", "answer"))
+        self.add_test("4-output-fifo", input=GOOD[0], answer=GOOD[1])
+        os.mkfifo(os.path.join(self.dir, "4-output-fifo", "output"))
+        rows = ["1-answer-folder\t\t\t%sthe answer answer is a folder",
+                "2-input-fifo\t\t\t%sthe input input is a FIFO",
+                "3-answer-fifo\t\t\t%sthe answer answer is a FIFO"]
+        for args in ([], ["--write-answers", "Yes"]):
+            r = subprocess.run([os.path.join(ROOT, "tools", "judge"), "--answers", self.dir,
+                                "--judge", "icpc", *args, checker("checker-icpc")],
+                               capture_output=True, text=True, timeout=60)
+            self.assertEqual((r.returncode, r.stdout.splitlines(), r.stderr), (1, [
+                row % "BROKEN, " for row in rows] + [
+                "4-output-fifo\t100\tAccepted\tok", "positive token Yes: 1 test",
+                "1 passed, 3 failed"], ""))
+        self.assertFalse(os.path.isfile(os.path.join(self.dir, "1-answer-folder", "answer")))
+        r = subprocess.run([os.path.join(ROOT, "tools", "judge"), self.dir, "100",
+                            checker("checker")], capture_output=True, text=True, timeout=60)
+        self.assertEqual((r.returncode, r.stdout.splitlines()), (1, [
+            row % "not a test: " for row in rows] + [
+            "4-output-fifo\t\t\tnot a test: the output output is a FIFO", "0 passed, 0 failed"]))
+
     def test_answers_hold_one_positive_token(self):
         # A misspelt token fails every contestant who prints the task's.
         for name, token in (("1", "Yes"), ("2", "Yes"), ("3", "YES"), ("4", "Yse")):
@@ -391,6 +419,27 @@ class Settings(Folder):
                 r = self.compile(b, '-DCHECKER_YES="%s"' % token)
                 self.assertNotEqual(r.returncode, 0, token)
                 self.assertIn("must be one token", r.stderr)
+
+
+    def test_a_value_that_needs_an_escape_is_refused_by_cmake(self):
+        # CMake would put it into the C string as it is, where tools/single-source
+        # escapes it: Y\x65s would be Yes to one and Y\x65s to the other.
+        for value in ("Y\\x65s", 'Y"s', "Y\u00e9s"):
+            with self.subTest(value=value):
+                folder = os.path.join(self.dir, "configure")
+                shutil.rmtree(folder, ignore_errors=True)
+                r = subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-DCHECKER_TESTS=OFF",
+                                    "-DCHECKER_YES=" + value], capture_output=True, text=True)
+                self.assertNotEqual(r.returncode, 0)
+                self.assertIn("-DCHECKER_YES=%s: a backslash, a double quote or a byte outside "
+                              "printable ASCII, which the build's C string would not hold as "
+                              "given; tools/single-source --yes takes such a value"
+                              % value, " ".join(r.stderr.split()))
+                self.assertFalse(os.path.exists(os.path.join(folder, "build.ninja")) or
+                                 os.path.exists(os.path.join(folder, "Makefile")))
+        r = tool("single-source", "--judge", "qduoj", "--yes", "Y\\x65s", "-")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn('#define CHECKER_YES "Y\\\\x65s"\n', r.stdout.split("#include")[0])
 
 
 class SingleSource(Folder):

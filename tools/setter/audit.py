@@ -6,6 +6,7 @@ verdict tokens, which must be one and the same."""
 import functools
 import multiprocessing
 import os
+import stat
 import sys
 import tempfile
 
@@ -41,6 +42,14 @@ def listed(data, reason=False):
     return "".join(out)
 
 
+def shown(text):
+    """A line of the tools' own (a note, a refusal, a path written) as a
+    listing: the bytes of a name that is no UTF-8, which os.fsdecode keeps
+    as surrogates, and control bytes, backslash and bytes above 0x7e,
+    escaped, so that it prints under any locale and on one line."""
+    return listed(os.fsencode(text))
+
+
 def first_token(path):
     """The first token of a file, as the checkers read it; b"" for none."""
     with open(path, "rb") as f:
@@ -74,10 +83,34 @@ def alphabet_for(call, checker, test):
     return found.alphabet or b"No", None
 
 
+def kind_of(path):
+    """What stands at path when it is no regular file to read: "a folder",
+    "a FIFO" ...; None for a regular file or for nothing. A folder or a FIFO
+    is never opened, since reading one fails or waits for ever."""
+    if not os.path.lexists(path) or os.path.isfile(path):
+        return None
+    if os.path.isdir(path):
+        return "a folder"
+    if not os.path.exists(path):
+        return "a symbolic link to nothing"
+    return "a FIFO" if stat.S_ISFIFO(os.stat(path).st_mode) else "not a regular file"
+
+
+def not_a_file(role, path):
+    """Why a setter's file cannot be read: None for a regular file."""
+    if not path or not os.path.lexists(path):
+        return "no %s file" % role
+    kind = kind_of(path)
+    return kind and "the %s %s is %s" % (role, shown(os.fsdecode(os.path.basename(path))), kind)
+
+
 def input_row(call, checker, test, name, yes):
     """The row of a test whose judge keeps no answer: its input judged with
     the output No, which the words accept or reject; a judge error blames
     the input."""
+    why = not_a_file("input", test.input)
+    if why:
+        return [name, "", "", "BROKEN, " + why]
     result, got = judged_no(call, checker, test)
     if not got:
         return [name, "", "", "BROKEN, exit status %d, none of its build's forms" % result[0]]
@@ -90,41 +123,46 @@ def input_row(call, checker, test, name, yes):
 
 
 def row_of(call, checker, t, reads_answer, yes, write_token):
-    """The listing's row of one test t ([name, score, message, note]) and
-    its answer's positive token, or None; write_token as in audit()."""
+    """The listing's row of one test t ([name, score, message, note]), its
+    answer's positive token or None, and whether its answer was written;
+    write_token as in audit()."""
     name = listed(os.fsencode(t.name))
     if t.answer is None and t.input and not reads_answer:
-        return input_row(call, checker, t, name, yes), None
-    missing = [role for role, path in (("input", t.input), ("answer", t.answer))
-               if not path or not os.path.isfile(path)]
-    if missing == ["answer"] and write_token and t.answer:
+        return input_row(call, checker, t, name, yes), None, False
+    faults = {role: not_a_file(role, path) for role, path in (("input", t.input),
+                                                              ("answer", t.answer))}
+    missing = [role for role, why in faults.items() if why]
+    wrote = False
+    if missing == ["answer"] and write_token and t.answer and not os.path.lexists(t.answer):
         alphabet, why = alphabet_for(call, checker, t)
         if not alphabet:
             return [name, "judge error", listed(why, reason=True),
-                    "BROKEN, no answer written"], None
+                    "BROKEN, no answer written"], None, False
         os.makedirs(os.path.dirname(t.answer), exist_ok=True)
-        with open(t.answer, "wb") as f:
+        with open(t.answer, "xb") as f:
             f.write(b"No\n" if alphabet == b"No" else
                     os.fsencode(write_token) + b"\n" + alphabet + b"\n")
-        missing = []
-        written = ", written"
-    else:
-        written = ""
+        missing, wrote = [], True
     if missing:
-        return [name, "", "", "BROKEN, no %s file" % " and no ".join(missing)], None
+        if all(faults[r] == "no %s file" % r for r in missing):
+            why = "no %s file" % " and no ".join(missing)
+        else:
+            why = " and ".join(faults[r] for r in missing)
+        return [name, "", "", "BROKEN, " + why], None, False
+    written = ", written" if wrote else ""
     files = {"input": t.input, "answer": t.answer, "output": t.answer}
     result = runner.run(call, checker, files, "100")
     got = builds.outcome(call, result, "100")
     token = first_token(t.answer)
     token = token if token not in (b"No", b"") else None
     if got and got[0] == "accepted":
-        return [name, "100", "Accepted", "ok" + written], token
+        return [name, "100", "Accepted", "ok" + written], token, wrote
     if not got:
         return [name, "", "", "BROKEN, exit status %d, none of its build's forms"
-                % result[0]], token
+                % result[0]], token, wrote
     if got[0] == "judge error":
-        return [name, "judge error", listed(got[1], reason=True), "BROKEN"], token
-    return [name, "0", listed(got[1]), "BROKEN"], token
+        return [name, "judge error", listed(got[1], reason=True), "BROKEN"], token, wrote
+    return [name, "0", listed(got[1]), "BROKEN"], token, wrote
 
 
 _job = None  # what each forked worker of side_by_side() runs, and on what
@@ -159,17 +197,21 @@ def side_by_side(fn, items):
         _job = None
 
 
-def audit(tests, build, checker, yes=None, write_token=None, out=sys.stdout):
+def audit(tests, build, checker, yes=None, write_token=None, out=sys.stdout, written=None):
     """Judges each test's answer, and writes each missing answer first when
-    write_token is given; a test without an answer path, for a build that
-    reads none, has its input judged alone. Lists one line a test, then the
-    positive tokens, then the count. True when no answer is broken. The
-    tests are judged side by side, on every core."""
+    write_token is given (the path of each written goes to the list
+    written); a test without an answer path, for a build that reads none,
+    has its input judged alone. Lists one line a test, then the positive
+    tokens, then the count. True when no answer is broken. The tests are
+    judged side by side, on every core."""
     call, reads = build.calls[0], bool(build.names("ANSWER"))
+    tests = list(tests)
     judged = side_by_side(functools.partial(row_of, call, checker, reads_answer=reads, yes=yes,
-                                            write_token=write_token), list(tests))
+                                            write_token=write_token), tests)
     rows, tokens = [], {}  # rows: [name, score, message, note]
-    for row, token in judged:
+    for t, (row, token, wrote) in zip(tests, judged):
+        if wrote and written is not None:
+            written.append(t.answer)
         if token is not None:
             tokens.setdefault(token, []).append(len(rows))
         rows.append(row)

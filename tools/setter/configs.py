@@ -167,9 +167,26 @@ def split_key(text, number):
     return m.group(1), text[m.end():]
 
 
+# YAML's line breaks are LF, CR LF and CR alone (1.2); YAML 1.1 readers
+# (PyYAML: problemtools, CMS, DMOJ) also break at NEL, LS and PS, which
+# 1.2 ones (js-yaml: Hydro, SYZOJ) keep inside the line. Both refuse the
+# control characters, a form feed among them, anywhere in the file.
+BREAK = re.compile(r"\r\n|\r|\n")
+BREAKS_1_1 = re.compile("[\x85\u2028\u2029]")
+NON_PRINTABLE = re.compile("[\x00-\x08\x0b\x0c\x0e-\x1f\x7f-\x84\x86-\x9f\ud800-\udfff"
+                           "\ufffe\uffff]")
+
+
+def lines(text, keepends=False):
+    """The lines of a YAML file, split at its own line breaks only, never
+    at the others that str.splitlines() takes."""
+    out = re.findall(r"[^\r\n]*(?:\r\n|\r|\n)|[^\r\n]+\Z", text)
+    return out if keepends else [BREAK.sub("", line) for line in out]
+
+
 def _lines(text):
     out = []
-    for number, raw in enumerate(text.splitlines(), 1):
+    for number, raw in enumerate(lines(text), 1):
         body = raw.rstrip("\r")
         lead = len(body) - len(body.lstrip(" \t"))
         if "\t" in body[:lead]:
@@ -247,7 +264,27 @@ def _sequence(lines, i, indent):
 
 
 def read_yaml(text):
-    """The document as dicts, lists and scalars; {} for an empty one."""
+    """The document as dicts, lists and scalars; {} for an empty one. A
+    file that YAML 1.1 and 1.2 readers read apart is refused."""
+    bad = NON_PRINTABLE.search(text)
+    if bad:
+        raise Unsafe("line %d: the character U+%04X, which the judges' YAML readers refuse"
+                     % (len(BREAK.findall(text, 0, bad.start())) + 1, ord(bad.group())))
+    value = _read_yaml(text)
+    other = BREAKS_1_1.search(text)
+    if other:
+        try:
+            alike = same(_read_yaml(BREAKS_1_1.sub("\n", text)), value)
+        except Unsafe:
+            alike = False
+        if not alike:
+            raise Unsafe("line %d: U+%04X, a line break to YAML 1.1 readers and none to YAML "
+                         "1.2 ones, which read the file apart" % (
+                             len(BREAK.findall(text, 0, other.start())) + 1, ord(other.group())))
+    return value
+
+
+def _read_yaml(text):
     if text.startswith("\ufeff"):
         raise Unsafe("line 1: a byte order mark")
     lines = _lines(text)
@@ -286,7 +323,7 @@ class YamlFile:
 
     def _entries(self):
         """{key: (first line, end)} of the top-level keys, in line indexes."""
-        raw = self.text.splitlines(keepends=True)
+        raw = lines(self.text, keepends=True)
         entries, key = {}, None
         last = 0
         for n, line in enumerate(raw):

@@ -11,6 +11,7 @@ import re
 import shutil
 from typing import Any, Callable, Dict, List, Optional, Tuple
 
+from . import audit
 from . import builds
 from . import configs
 from .errors import LayoutError
@@ -156,6 +157,21 @@ def within(rel, where):
     return norm
 
 
+# More tests than any real package holds (Polygon, CMS and UOJ packages
+# hold hundreds at most), and a number padded wider than any test count
+# needs: past these, a config would have the readers make millions of names.
+MOST_TESTS = 100000
+WIDEST_NUMBER = 9
+
+
+def test_count(count, where):
+    """A config's count of tests, refused above MOST_TESTS."""
+    if count > MOST_TESTS:
+        raise LayoutError("%s: %d tests, more than the %d that a package can need: refused"
+                          % (where, count, MOST_TESTS))
+    return count
+
+
 def natural(name):
     """A key that orders the numbers in names by value."""
     return [(0, int(p), "") if p.isdigit() else (1, 0, p) for p in re.findall(r"\d+|\D+", name)]
@@ -173,6 +189,8 @@ def files_in(folder):
 def read_config(problem, name, kind="yaml"):
     """The config file name of the problem, parsed: None when absent."""
     path = os.path.join(problem, os.fsencode(name))
+    if audit.kind_of(path):
+        raise LayoutError("%s: %s, which cannot be read" % (name, audit.kind_of(path)))
     if not os.path.isfile(path):
         return None
     try:

@@ -170,10 +170,15 @@ def not_a_test(test):
     """Why a folder is not a test, or None."""
     if not os.path.isdir(test):
         return "not a folder"
-    missing = [f for f in ("input", "answer") if not os.path.isfile(os.path.join(test, f.encode()))]
-    if missing:
+    faults = {f: audit.not_a_file(f, os.path.join(test, f.encode()))
+              for f in ("input", "answer")}
+    missing = [f for f, why in faults.items() if why]
+    if missing and all(faults[f] == "no %s file" % f for f in missing):
         return "no %s file" % " and no ".join(missing)
-    return None
+    output = os.path.join(test, b"output")
+    if os.path.lexists(output) and not missing:
+        return audit.not_a_file("output", output)
+    return " and ".join(faults[f] for f in missing) or None
 
 
 def parse(argv):
@@ -217,7 +222,7 @@ def answers_in_layout(judge, folder, build, checker, o):
     found = judges.read(judge, folder)
     try:
         for line in ["note: " + n for n in found.notes] + ["refused: " + f for f in found.faults]:
-            sys.stderr.write("judge: %s\n" % line)
+            sys.stderr.write("judge: %s\n" % audit.shown(line))
         if not found.tests:
             raise ToolError("no test judged in %s" % folder)
         passed = audit.audit(found.tests, build, checker, o.yes, o.write)
@@ -238,7 +243,7 @@ def main(argv):
     try:
         return run(o)
     except ToolError as e:
-        sys.stderr.write("judge: %s\n" % e)
+        sys.stderr.write("judge: %s\n" % audit.shown(str(e)))
         return e.status
 
 

@@ -98,13 +98,19 @@ def main(argv):
         sys.stderr.write(synopsis() + "(tools/package --help tells more)\n")
         return 2
     except ToolError as e:
-        sys.stderr.write("package: %s\n" % e)
-        return e.status
+        return fail(str(e), e.status)
 
 
 def fail(message, status):
-    sys.stderr.write("package: %s\n" % message)
+    sys.stderr.write("package: %s\n" % audit.shown(message))
     return status
+
+
+def tell(found, plan, refused):
+    for note in found.notes + plan.notes:
+        print("note: " + audit.shown(note))
+    for why in refused:
+        print("refused: " + audit.shown(why))
 
 
 def run(argv):
@@ -135,15 +141,20 @@ def run(argv):
         files = install.prepare_files(plan, found, o.force, build_dir, refused)
         edits = install.prepare_edits(plan, found, refused)
         if not found.tests:
+            tell(found, plan, refused)
             return fail("no test in %s as %s keeps them" % (o.problem, judge.name), 1)
         # Answers are written only into a problem that takes the install.
-        passed = audit.audit(found.tests, build, checker, o.yes, None if refused else o.write)
+        written = []
+        passed = audit.audit(found.tests, build, checker, o.yes, None if refused else o.write,
+                             written=written)
     finally:
         found.close()
-    for note in found.notes + plan.notes:
-        print("note: " + note)
-    for why in refused:
-        print("refused: " + why)
+    tell(found, plan, refused)
+    if not passed and written:
+        names = [audit.shown(os.fsdecode(os.path.relpath(p, found.problem))) for p in written]
+        print("nothing installed: the audit failed; %d answer%s written: %s" % (
+            len(names), "" if len(names) == 1 else "s", " ".join(names)))
+        return 1
     if not passed or refused:
         print("nothing written: %s" % ("the audit failed" if not passed else
                                        "%d refused" % len(refused)))
@@ -153,5 +164,5 @@ def run(argv):
     except OSError as e:
         return fail("cannot write %s: %s" % (os.fsdecode(e.filename or ""), e.strerror), 1)
     for step in plan.steps + ["the steps in full, and what the judge shows: " + judge.page]:
-        print("by hand: " + step)
+        print("by hand: " + audit.shown(step))
     return 0

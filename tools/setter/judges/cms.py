@@ -5,7 +5,7 @@ import re
 import shlex
 
 from ..errors import LayoutError
-from ..problem import Found, Judge, Plan, exists, files_in, read_config
+from ..problem import Found, Judge, Plan, exists, files_in, read_config, test_count
 
 BUILD = "cms"
 
@@ -36,7 +36,7 @@ def read(problem):
     else:
         raise LayoutError("task.yaml: no n_input, and no gen/GEN to count the tests from, which "
                           "the loader needs")
-    for i in range(n):
+    for i in range(test_count(n, "task.yaml, n_input")):
         found.add("input/input%d.txt" % i, "output/output%d.txt" % i)
     for name in files_in(found.path("input")):
         m = re.fullmatch(r"input([0-9]+)\.txt", name)

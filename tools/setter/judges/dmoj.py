@@ -7,6 +7,7 @@ import shutil
 import tempfile
 import zipfile
 
+from .. import audit
 from ..errors import LayoutError
 from ..problem import Found, Judge, Plan, read_config, within, yaml_edit
 
@@ -25,6 +26,8 @@ def read(problem):
     archive = None
     if data.get("archive"):
         rel = within(data["archive"], "init.yml, archive")
+        if audit.kind_of(found.path(rel)):
+            raise LayoutError("init.yml: archive %s: %s" % (rel, audit.kind_of(found.path(rel))))
         try:
             archive = zipfile.ZipFile(os.fsdecode(found.path(rel)))
         except (OSError, zipfile.BadZipFile) as e:

@@ -6,7 +6,7 @@ import re
 import xml.etree.ElementTree as ET
 
 from ..errors import LayoutError
-from ..problem import Found, Judge, Plan, add_validator, within
+from ..problem import WIDEST_NUMBER, Found, Judge, Plan, add_validator, test_count, within
 
 BUILD = "testlib"
 VALIDATOR = "testlib"
@@ -31,10 +31,15 @@ def read(problem):
         if not count.strip().isdigit():
             raise LayoutError("%s: test-count %r is not a number" % (where, count))
         for p in patterns:
-            if not re.fullmatch(r"[^%]*%0?[0-9]*d[^%]*", p):
+            m = re.fullmatch(r"[^%]*%0?([0-9]*)d[^%]*", p)
+            if not m:
                 raise LayoutError("%s: the path pattern %r is not one with a single %%d"
                                   % (where, p))
-        for i in range(1, int(count) + 1):
+            if m.group(1) and int(m.group(1)) > WIDEST_NUMBER:
+                raise LayoutError("%s: the path pattern %r pads the number to %s digits, more "
+                                  "than the %d a test's number can need: refused"
+                                  % (where, p, m.group(1), WIDEST_NUMBER))
+        for i in range(1, test_count(int(count), where + ", test-count") + 1):
             found.add(*(within(p % i, where) for p in patterns))
     return found
 

@@ -4,7 +4,7 @@ compiles once use_builtin_checker is gone."""
 import re
 
 from ..errors import LayoutError
-from ..problem import Found, Judge, Plan, add_validator, read_config, within
+from ..problem import Found, Judge, Plan, add_validator, read_config, test_count, within
 
 BUILD = "testlib"
 VALIDATOR = "testlib"
@@ -22,7 +22,7 @@ def read(problem):
         v = c.get(key, default)
         if not re.fullmatch(r"[0-9]+", str(v)) or int(v) < least:
             raise LayoutError("problem.conf: %s %s is not a number from %d" % (key, v, least))
-        return int(v)
+        return test_count(int(v), "problem.conf, " + key)
     n_tests, n_ex = number("n_tests", "10", 1), number("n_ex_tests", "0", 0)
     n_sample = number("n_sample_tests", str(n_tests), 0)
     if c.get("use_builtin_judger") != "on":
