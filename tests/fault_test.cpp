@@ -517,37 +517,46 @@ TEST(ClosedStdin, VerdictStands) {
 // would be written into the contestant's file, which the front keeps on the
 // lowest descriptor free. The file is left as it was, and the run gives what
 // its call says.
-TEST(ClosedStderr, OutputOnStdinLeftAlone) {
+void output_on_stdin_left_alone(bool without_dev, bool out_closed) {
   std::vector<verdict_case> cases(std::begin(each_verdict), std::end(each_verdict));
   cases.push_back(
       {"missing_input", "", plain, yes, "100", accepted(), cannot_open("input", ENOENT)});
-  for (bool without_dev : {false, true})
-    for (bool out_closed : {false, true})
-      for (const auto &c : cases)
-        for (const build_info &b : checkers())
-          for (const call &cl : b.calls) {
-            if (std::find(cl.words.begin(), cl.words.end(), "<OUTPUT") == cl.words.end())
-              continue;
-            SCOPED_TRACE(cl.shown() + ", " + c.name + (out_closed ? ", stdout closed" : "") +
-                         (without_dev ? ", without /dev" : ""));
-            scratch_dir dir;
-            files f = put_files(dir, c);
-            if (std::string(c.name) == "missing_input")
-              f.input = dir.at("missing");
-            setup s;
-            s.opts.in = in_from::read_write;
-            s.opts.in_path = f.output;
-            s.opts.err = out_to::nothing;
-            if (out_closed)
-              s.opts.out = out_to::nothing;
-            s.opts.without_dev = without_dev;
-            outcome want = outcome_of(b, c);
-            judged j = run_call(cl, dir, f, c.score, s, want.k);
-            if (j.run.setup_failed == "namespace")
-              GTEST_SKIP() << "cannot hide /dev/null here: " << describe(j.run);
-            expect_outcome(cl, j, want, c.score, s);
-            EXPECT_EQ(read_file(f.output), c.output());
-          }
+  for (const auto &c : cases)
+    for (const build_info &b : checkers())
+      for (const call &cl : b.calls) {
+        if (std::find(cl.words.begin(), cl.words.end(), "<OUTPUT") == cl.words.end())
+          continue;
+        SCOPED_TRACE(cl.shown() + ", " + c.name + (out_closed ? ", stdout closed" : "") +
+                     (without_dev ? ", without /dev" : ""));
+        scratch_dir dir;
+        files f = put_files(dir, c);
+        if (std::string(c.name) == "missing_input")
+          f.input = dir.at("missing");
+        setup s;
+        s.opts.in = in_from::read_write;
+        s.opts.in_path = f.output;
+        s.opts.err = out_to::nothing;
+        if (out_closed)
+          s.opts.out = out_to::nothing;
+        s.opts.without_dev = without_dev;
+        outcome want = outcome_of(b, c);
+        judged j = run_call(cl, dir, f, c.score, s, want.k);
+        if (j.run.setup_failed == "namespace")
+          GTEST_SKIP() << "cannot hide /dev/null here: " << describe(j.run);
+        expect_outcome(cl, j, want, c.score, s);
+        EXPECT_EQ(read_file(f.output), c.output());
+      }
+}
+
+TEST(ClosedStderr, OutputOnStdinLeftAlone) { output_on_stdin_left_alone(false, false); }
+
+// Its own name, as Wine hands a program with stdout closed a descriptor of
+// its own there.
+TEST(ClosedStdout, OutputOnStdinLeftAlone) { output_on_stdin_left_alone(false, true); }
+
+TEST(WithoutDevNull, OutputOnStdinLeftAlone) {
+  for (bool out_closed : {false, true})
+    output_on_stdin_left_alone(true, out_closed);
 }
 
 // A sandbox without /dev, a chroot say, has no /dev/null to take a closed
