@@ -52,6 +52,12 @@ def ours(path, binaries):
     return data.startswith(MARKER) or data in binaries, data
 
 
+def refuse(refused, why):
+    # A folder on the way to several files is named once.
+    if why not in refused:
+        refused.append(why)
+
+
 def prepare_files(plan, found, force, build_dir, refused, replace_checker=False):
     """[(rel, bytes, mode, state)] for the files of the plan, state "write",
     "replace" (kept first) or "unchanged"; what stands in the way goes to
@@ -62,7 +68,7 @@ def prepare_files(plan, found, force, build_dir, refused, replace_checker=False)
         rel, path = file.path, found.path(file.path)
         why = safe.refusal(found.problem, rel, last=False)
         if why:
-            refused.append(why)
+            refuse(refused, why)
             continue
         if file.binary:
             source = os.path.join(build_dir, builds.find(file.build).binary)
@@ -111,7 +117,7 @@ def prepare_edits(plan, found, refused):
         rel, path = e.config, found.path(e.config)
         why = safe.refusal(found.problem, rel)
         if why:
-            refused.append(why)
+            refuse(refused, why)
             continue
         try:
             if os.path.exists(path):
@@ -135,7 +141,7 @@ def prepare_answers(found, refused):
             rel = os.path.relpath(t.answer, found.problem)
             why = None if rel.startswith(b"../") else safe.refusal(found.problem, rel)
             if why:
-                refused.append(why)
+                refuse(refused, why)
 
 
 def install(found, files, edits, check):
