@@ -561,13 +561,17 @@ class Refusals(Problem):
                 r = package("--judge", layout, d)
                 self.assertEqual(r.returncode, 1)
                 self.assertEqual(r.stdout.splitlines()[-2:], [
-                    "refused: %s: a file that tools/package did not write, kept (--force "
-                    "replaces it)" % place, "nothing written: 1 refused"])
+                    "refused: %s: a file that tools/package did not write, kept "
+                    "(--replace-checker replaces it, keeping a copy)" % place,
+                    "nothing written: 1 refused"])
                 self.assertEqual(snapshot(d), before)
                 r = package("--judge", layout, "--force", d)
                 self.assertEqual(r.returncode, 0, r.stdout)
-                self.assertIn("replace %s" % place, r.stdout.splitlines())
+                lines = r.stdout.splitlines()
+                at = lines.index("replace %s" % place)
+                self.assertEqual(lines[at - 1], "kept %s as %s.orig" % (place, place))
                 self.assertNotEqual(read(d, place, "rb"), b"// the setter's own checker\n")
+                self.assertEqual(read(d, place + ".orig", "rb"), b"// the setter's own checker\n")
 
     def test_another_builds_binary_is_its_own_and_unknown_bytes_are_not(self):
         self.needs("cms")
@@ -581,8 +585,8 @@ class Refusals(Problem):
         before = snapshot(d)
         r = package("--judge", "cms", d)
         self.assertEqual((r.returncode, r.stdout.splitlines()[-2:]), (1, [
-            "refused: check/checker: a file that tools/package did not write, kept (--force "
-            "replaces it)", "nothing written: 1 refused"]))
+            "refused: check/checker: a file that tools/package did not write, kept "
+            "(--replace-checker replaces it, keeping a copy)", "nothing written: 1 refused"]))
         self.assertEqual(snapshot(d), before)
 
     def test_a_link_in_the_checkers_place_is_never_written_through(self):
@@ -603,6 +607,9 @@ class Refusals(Problem):
                 r = package("--judge", layout, "--force", d)
                 self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
                 self.assertIn("replace %s" % place, r.stdout.splitlines())
+                self.assertIn("kept %s as %s.orig" % (place, place), r.stdout.splitlines())
+                self.assertEqual(os.readlink(os.path.join(d, place + ".orig")),
+                                 os.path.join(self.dir, outside))
                 self.assertFalse(os.path.islink(os.path.join(d, place)))
                 self.assertTrue(FIND[layout](d)["checker"])
                 self.assertEqual(read(self.dir, outside), "the setter's\n")

@@ -13,6 +13,7 @@ import tempfile
 from . import builds
 from . import facts
 from . import runner
+from . import safe
 
 WHITESPACE = b" \t\n\v\f\r"
 
@@ -122,10 +123,10 @@ def input_row(call, checker, test, name, yes):
         "No" if got[0] == "accepted" else yes or "the positive token")]
 
 
-def row_of(call, checker, t, reads_answer, yes, write_token):
+def row_of(call, checker, t, reads_answer, yes, write_token, problem=None):
     """The listing's row of one test t ([name, score, message, note]), its
     answer's positive token or None, and whether its answer was written;
-    write_token as in audit()."""
+    write_token and problem as in audit()."""
     name = listed(os.fsencode(t.name))
     if t.answer is None and t.input and not reads_answer:
         return input_row(call, checker, t, name, yes), None, False
@@ -138,10 +139,15 @@ def row_of(call, checker, t, reads_answer, yes, write_token):
         if not alphabet:
             return [name, "judge error", listed(why, reason=True),
                     "BROKEN, no answer written"], None, False
-        os.makedirs(os.path.dirname(t.answer), exist_ok=True)
-        with open(t.answer, "xb") as f:
-            f.write(b"No\n" if alphabet == b"No" else
-                    os.fsencode(write_token) + b"\n" + alphabet + b"\n")
+        data = b"No\n" if alphabet == b"No" else \
+            os.fsencode(write_token) + b"\n" + alphabet + b"\n"
+        try:
+            safe.answer(problem or os.path.dirname(t.answer), t.answer, data)
+        except safe.Refused as e:
+            return [name, "", "", "BROKEN, no answer written: refused: %s" % e], None, False
+        except OSError as e:
+            return [name, "", "", "BROKEN, no answer written: cannot write %s: %s"
+                    % (shown(os.fsdecode(e.filename or "")), e.strerror)], None, False
         missing, wrote = [], True
     if missing:
         if all(faults[r] == "no %s file" % r for r in missing):
@@ -197,17 +203,20 @@ def side_by_side(fn, items):
         _job = None
 
 
-def audit(tests, build, checker, yes=None, write_token=None, out=sys.stdout, written=None):
+def audit(tests, build, checker, yes=None, write_token=None, out=sys.stdout, written=None,
+          problem=None):
     """Judges each test's answer, and writes each missing answer first when
     write_token is given (the path of each written goes to the list
-    written); a test without an answer path, for a build that reads none,
-    has its input judged alone. Lists one line a test, then the positive
-    tokens, then the count. True when no answer is broken. The tests are
-    judged side by side, on every core."""
+    written), into the folder problem (every link and folder on the way
+    checked from there); a test without an answer path, for a build that
+    reads none, has its input judged alone. Lists one line a test, then the
+    positive tokens, then the count. True when no answer is broken. The
+    tests are judged side by side, on every core."""
     call, reads = build.calls[0], bool(build.names("ANSWER"))
     tests = list(tests)
     judged = side_by_side(functools.partial(row_of, call, checker, reads_answer=reads, yes=yes,
-                                            write_token=write_token), tests)
+                                            write_token=write_token, problem=problem),
+                         list(tests))
     rows, tokens = [], {}  # rows: [name, score, message, note]
     for t, (row, token, wrote) in zip(tests, judged):
         if wrote and written is not None:

@@ -14,6 +14,7 @@ from typing import Any, Callable, Dict, List, Optional, Tuple
 from . import audit
 from . import builds
 from . import configs
+from . import safe
 from .errors import LayoutError
 
 
@@ -242,8 +243,11 @@ def exists(found, rel):
 
 
 def entries(found, rel):
+    """The names in a folder of the problem, but a stopped install's
+    temporary files, which its next run removes."""
     try:
-        return sorted(os.fsdecode(n) for n in os.listdir(found.path(rel)))
+        return sorted(os.fsdecode(n) for n in os.listdir(found.path(rel))
+                      if not safe.is_temp(n))
     except OSError:
         return []
 

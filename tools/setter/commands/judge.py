@@ -5,7 +5,7 @@ import os
 import signal
 import sys
 
-from .. import audit, builds, facts, judges, runner
+from .. import audit, builds, facts, judges, runner, safe
 from ..errors import LayoutError, ToolError, UsageError
 from ..problem import Test
 from . import Parser, wants_help, wrapped
@@ -225,7 +225,7 @@ def answers_in_layout(judge, folder, build, checker, o):
             sys.stderr.write("judge: %s\n" % audit.shown(line))
         if not found.tests:
             raise ToolError("no test judged in %s" % folder)
-        passed = audit.audit(found.tests, build, checker, o.yes, o.write)
+        passed = audit.audit(found.tests, build, checker, o.yes, o.write, problem=found.problem)
         return 0 if passed and not found.faults else 1
     finally:
         found.close()
@@ -240,6 +240,7 @@ def main(argv):
     except UsageError:
         sys.stderr.write(SYNOPSIS + "(tools/judge --help tells more)\n")
         return 2
+    safe.stop_on_signals()
     try:
         return run(o)
     except ToolError as e:
@@ -282,7 +283,7 @@ def run(o):
                  for e in sorted(os.listdir(root)) if os.path.isdir(os.path.join(root, e))]
         if not tests:
             raise ToolError("no test judged in %s" % o.folder)
-        return 0 if audit.audit(tests, build, checker, o.yes, o.write) else 1
+        return 0 if audit.audit(tests, build, checker, o.yes, o.write, problem=root) else 1
     return judge_folder(root, o, build, checker)
 
 

@@ -5,7 +5,7 @@ import argparse
 import os
 import sys
 
-from .. import audit, builds, install, judges
+from .. import audit, builds, install, judges, safe
 from ..errors import LayoutError, ToolError, UsageError
 from ..problem import Options
 from . import Parser, setting_names, wants_help, wrapped
@@ -14,7 +14,7 @@ SETTINGS = setting_names("validator")
 
 
 def synopsis():
-    words = ["--judge NAME", "[--check]", "[--force]", "[--yes TOKEN]", "[--write-answers TOKEN]"]
+    words = ["--judge NAME", "[--check]", "[--force]", "[--replace-checker]", "[--yes TOKEN]", "[--write-answers TOKEN]"]
     words += ["[--%s N]" % s for s in SETTINGS]
     words += ["[--checker-type TYPE]", "[--build-dir DIR]", "PROBLEM"]
     lines = ["usage: tools/package"]
@@ -46,9 +46,15 @@ def help_text():
         "It writes a file only where none is,\n"
         "or where its own is: a source that begins with the single-source line, a\n"
         "binary with the same bytes as a build of DIR. Any other file in the way is\n"
-        "named and kept, unless --force. A config keeps its other keys, comments and\n"
-        "order byte for byte; one it cannot edit safely is refused. Nothing is\n"
-        "written when anything is refused, and a second run changes nothing.\n"
+        "named and kept, unless --force; --replace-checker replaces the setter's\n"
+        "own checker or validator in their places (a Polygon package's\n"
+        "files/check.cpp, UOJ's chk.cpp). A file replaced is first kept beside\n"
+        "it as NAME.orig (NAME.orig.1, ... when taken). Every file is written\n"
+        "whole or not at all (a temporary file renamed over it), and never through\n"
+        "a symbolic link to outside PROBLEM. A config keeps its other keys,\n"
+        "comments and order byte for byte; one it cannot edit safely is refused.\n"
+        "Nothing is written when anything is refused, and a second run changes\n"
+        "nothing.\n"
         "--check audits and shows what would be written, writing nothing.\n"
         "\n"
         "NAME: %s.\n"
@@ -74,6 +80,7 @@ def parse(argv):
     p.add_argument("--judge", required=True)
     p.add_argument("--check", action="store_true")
     p.add_argument("--force", action="store_true")
+    p.add_argument("--replace-checker", action="store_true")
     p.add_argument("--yes")
     p.add_argument("--write-answers", dest="write")
     types = sorted({t for j in judges.REGISTRY for t in j.checker_types})
@@ -92,6 +99,7 @@ def main(argv):
     if wants_help(argv):
         sys.stdout.write(help_text())
         return 0
+    safe.stop_on_signals()
     try:
         return run(argv)
     except UsageError:
@@ -138,15 +146,18 @@ def run(argv):
     try:
         plan = judge.plan(found, options)
         refused = list(found.faults) + list(plan.refused)
-        files = install.prepare_files(plan, found, o.force, build_dir, refused)
+        files = install.prepare_files(plan, found, o.force, build_dir, refused,
+                                      o.replace_checker)
         edits = install.prepare_edits(plan, found, refused)
+        if o.write:
+            install.prepare_answers(found, refused)
         if not found.tests:
             tell(found, plan, refused)
             return fail("no test in %s as %s keeps them" % (o.problem, judge.name), 1)
         # Answers are written only into a problem that takes the install.
         written = []
         passed = audit.audit(found.tests, build, checker, o.yes, None if refused else o.write,
-                             written=written)
+                             written=written, problem=found.problem)
     finally:
         found.close()
     tell(found, plan, refused)

@@ -69,7 +69,7 @@ def read(problem):
                           formats.get("output_format") or OUT)
         for case in (data.get("pretest_test_cases") or []) + cases:
             add(case)
-    except LayoutError:
+    except BaseException:  # a signal's SystemExit too: the copies go
         found.close()
         raise
     finally:
