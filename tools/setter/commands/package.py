@@ -5,7 +5,7 @@ import argparse
 import os
 import sys
 
-from .. import audit, builds, install, judges
+from .. import audit, builds, install, judges, validate
 from ..errors import LayoutError, ToolError, UsageError
 from ..problem import Options
 from . import Parser, setting_names, wants_help, wrapped
@@ -61,11 +61,9 @@ def help_text():
 
 
 class Setting(argparse.Action):
-    """--SETTING N into [(setting, N)], in the order given."""
+    """--SETTING N into [(setting, N)], in the order given; run() checks N."""
 
     def __call__(self, parser, namespace, value, option):
-        if not value.isdigit():
-            raise UsageError("%s takes a number" % option)
         namespace.settings.append((option[2:], value))
 
 
@@ -107,6 +105,53 @@ def fail(message, status):
     return status
 
 
+def shown(value):
+    return audit.listed(os.fsencode(value)) or '""'
+
+
+def token_fault(token):
+    """Why token can never be an answer's positive verdict token, or None."""
+    data = os.fsencode(token)
+    if not data:
+        return "an empty token"
+    if data == b"No":
+        return "No is the token of no alphabet"
+    if any(b in audit.WHITESPACE for b in data):
+        return "whitespace inside, which the checkers read as the end of a token"
+    if len(data) > audit.TOKEN_MOST:
+        return "longer than the %d bytes of an answer that the audit reads" % audit.TOKEN_MOST
+    return None
+
+
+def settings_fault(o, build):
+    """Why a setting given can never make an install that works, or None;
+    the limits as the validators read them (read_limit, frame/validator.cpp)."""
+    for name, value in o.settings:
+        if not (1 <= len(value) <= 18 and all("0" <= c <= "9" for c in value)):
+            return "--%s %s: not a number from 0 to 999999999999999999" % (name, shown(value))
+    limits = {name: int(value) for name, value in o.settings}
+    low, high = limits.get("min-words"), limits.get("max-words")
+    if low is not None and high and low > high:
+        return "--min-words %d is above --max-words %d" % (low, high)
+    if o.yes is not None:
+        why = token_fault(o.yes)
+        if not why and any(n == "yes" for n, _ in build.settings):
+            try:
+                os.fsencode(o.yes).decode("utf-8")
+            except UnicodeDecodeError:
+                why = "not UTF-8, which the checker's source is written in"
+        if why:
+            return "--yes %s: %s" % (shown(o.yes), why)
+    if o.write is not None:
+        why = token_fault(o.write)
+        if not why and o.yes is not None and o.write != o.yes:
+            why = "not the --yes token %s, so every answer it writes with an alphabet is " \
+                "BROKEN" % shown(o.yes)
+        if why:
+            return "--write-answers %s: %s" % (shown(o.write), why)
+    return None
+
+
 def run(argv):
     o = parse(argv)
     judge = judges.layout(o.judge)
@@ -119,6 +164,9 @@ def run(argv):
         return fail("--judge %s needs --yes TOKEN: %s" % (judge.name, judge.needs_yes), 2)
     options = Options(o.settings, o.checker_type, o.yes)
     build = builds.find(judge.checker_build(options))
+    why = settings_fault(o, build)
+    if why:
+        return fail(why, 2)
     build_dir = os.path.abspath(o.build_dir or os.path.join(builds.ROOT, "build"))
     checker = os.path.join(build_dir, build.binary)
     if not (os.path.isfile(checker) and os.access(checker, os.X_OK)):
@@ -136,8 +184,11 @@ def run(argv):
         edits = install.prepare_edits(plan, found, refused)
         if not found.tests:
             return fail("no test in %s as %s keeps them" % (o.problem, judge.name), 1)
+        invalid = validate.inputs(found.tests, plan, files, build_dir, refused)
         # Answers are written only into a problem that takes the install.
-        passed = audit.audit(found.tests, build, checker, o.yes, None if refused else o.write)
+        takes = not refused and not any(invalid)
+        passed = audit.audit(found.tests, build, checker, o.yes, o.write if takes else None,
+                             invalid=invalid)
     finally:
         found.close()
     for note in found.notes + plan.notes:
