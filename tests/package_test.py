@@ -126,6 +126,9 @@ def lay_pairs(d, tests, answer=".out", config=None):
     return ["%d.in" % i for i in range(1, len(tests) + 1)]
 
 
+DMOJ_CASES = "test_cases:\n- {in: 1.in, out: 1.out}\n- {in: 2.in, out: 2.out}\n"
+
+
 def lay_dmoj(d, tests):
     return lay_pairs(d, tests, config=("init.yml", "test_cases:\n" + "".join(
         "- {in: %d.in, out: %d.out, points: 1}\n" % (i, i) for i in range(1, len(tests) + 1))))
@@ -454,12 +457,16 @@ class RoundTrip(Problem):
         self.assertEqual(find_kattis(d)["checker"], "output_validator/validate.cpp")
 
     def test_the_domjudge_zip_command_as_printed(self):
+        # Every file at the top, dotfiles too: DOMjudge's importer reads .timelimit.
         d, _ = self.lay("domjudge", GOOD, "zip it")
+        put(d, ".timelimit", "2\n")
         r = package("--judge", "domjudge", d)
         step = next(line for line in r.stdout.splitlines() if "python3 -m zipfile" in line)
         subprocess.run(step.split(": ", 2)[2], shell=True, check=True)
         with zipfile.ZipFile(os.path.join(os.path.dirname(d), "domjudge.zip")) as z:
-            self.assertIn("problem.yaml", z.namelist())
+            files = sorted(n for n in z.namelist() if not n.endswith("/"))
+            self.assertEqual(files, sorted(rel for rel, v in snapshot(d).items() if v))
+            self.assertEqual(z.read(".timelimit"), b"2\n")
             self.assertEqual(z.read("output_validators/alphabet/validate.cpp"),
                              source_of("icpc"))
 
@@ -656,7 +663,33 @@ class Refusals(Problem):
                  "n_ex_tests 0, which UOJ's sync refuses: set n_sample_tests"),
                 ("oioioi", {"in/abc.in": GOOD[0][0]},
                  "in/abc.in: not abc, digits and a suffix, which OIOIOI refuses "
-                 "(\"Unrecognized test\")"))):
+                 "(\"Unrecognized test\")"),
+                ("kattis", {"input_validators/alphabet/notes.txt": "x"},
+                 "input_validators/alphabet/notes.txt: problemtools builds every file of "
+                 "input_validators/alphabet/ into the one validator (\"multiple definition of "
+                 "main\"): remove it"),
+                ("kattis", {"data/secret/testdata.yaml": "input_validator_flags: [a, b]\n"},
+                 "data/secret/testdata.yaml: input_validator_flags is not one line of flags, "
+                 "which problemtools splits at whitespace"),
+                ("dmoj", {"init.yml": DMOJ_CASES + "interactive:\n  files: interactor.py\n"},
+                 "init.yml: interactive: DMOJ takes the interactive grader, whose interactor "
+                 "judges in place of checker.cpp: remove it"),
+                ("dmoj", {"init.yml": "custom_judge: grader.py\n" + DMOJ_CASES},
+                 "init.yml: custom_judge: DMOJ takes a custom grader, which judges in place of "
+                 "any checker: remove it"),
+                ("dmoj", {"init.yml": DMOJ_CASES.replace("2.out}", "2.out, checker: standard}")},
+                 "init.yml: test_cases 2: its own checker:, which DMOJ takes before the "
+                 "problem's: remove it"),
+                ("dmoj", {"init.yml": "test_cases:\n- points: 1\n  batched:\n  - {in: 1.in, "
+                          "out: 1.out}\n  - {in: 2.in, out: 2.out, checker: identical}\n"},
+                 "init.yml: test_cases 1, batched 2: its own checker:, which DMOJ takes before "
+                 "the problem's: remove it"),
+                ("cms", {"check/manager": "x"},
+                 "check/manager: CMS's loader makes the task Communication, whose manager "
+                 "judges and never runs check/checker: remove it"),
+                ("cms", {"cor/manager": "x"},
+                 "cor/manager: CMS's loader makes the task Communication, whose manager "
+                 "judges and never runs check/checker: remove it"))):
             with self.subTest(layout=layout, why=why):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, str(n))
@@ -1195,8 +1228,7 @@ class Usage(unittest.TestCase):
 
     def test_usage_errors(self):
         for args in (["--judge", "hydro"], ["--judge", "kattis", "--check", "--write-answers",
-                                            "Yes", "p"], ["--judge", "kattis", "--max-words",
-                                                          "ten", "p"], ["p"],
+                                            "Yes", "p"], ["p"],
                      ["--judge", "hydro", "--checker-type", "lemon", "p"]):
             with self.subTest(args):
                 r = package(*args)
@@ -1204,6 +1236,50 @@ class Usage(unittest.TestCase):
                 self.assertTrue(r.stderr.startswith("usage: tools/package --judge NAME"))
         r = package("--judge", "kattis", "--checker-type", "testlib", "p")
         self.assertEqual((r.returncode, r.stderr), (2, "package: --checker-type is Hydro's\n"))
+
+    def test_settings_that_can_never_work_stop_before_anything(self):
+        number = "not a number from 0 to 999999999999999999"
+        for layout, args, why in (
+                ("kattis", ["--min-words", "5", "--max-words", "3"],
+                 "--min-words 5 is above --max-words 3"),
+                ("kattis", ["--max-words", "ten"], "--max-words ten: " + number),
+                ("kattis", ["--max-length", "1" + "0" * 18], "--max-length 1%s: %s"
+                 % ("0" * 18, number)),
+                ("kattis", ["--min-words", "\u0663"], "--min-words \\xd9\\xa3: " + number),
+                ("kattis", ["--max-words", ""], '--max-words "": ' + number),
+                ("kattis", ["--max-words", "-1"], "--max-words -1: " + number),
+                ("qduoj", ["--yes", "No"], "--yes No: No is the token of no alphabet"),
+                ("qduoj", ["--yes", "Yes Yes"], "--yes Yes Yes: whitespace inside, which the "
+                 "checkers read as the end of a token"),
+                ("qduoj", ["--yes", "Yes\r"], "--yes Yes\\r: whitespace inside, which the "
+                 "checkers read as the end of a token"),
+                ("qduoj", ["--yes", os.fsdecode(b"Y\xffs")], "--yes Y\\xffs: not UTF-8, which "
+                 "the checker's source is written in"),
+                ("kattis", ["--yes", ""], '--yes "": an empty token'),
+                ("kattis", ["--write-answers", ""], '--write-answers "": an empty token'),
+                ("kattis", ["--write-answers", "No"],
+                 "--write-answers No: No is the token of no alphabet"),
+                ("kattis", ["--write-answers", "a\tb"], "--write-answers a\\tb: whitespace "
+                 "inside, which the checkers read as the end of a token"),
+                ("kattis", ["--yes", "Yes", "--write-answers", "YES"], "--write-answers YES: "
+                 "not the --yes token Yes, so every answer it writes with an alphabet is "
+                 "BROKEN")):
+            with self.subTest(args=args):
+                with tempfile.TemporaryDirectory(prefix="package-test-") as d:
+                    LAY[layout](d, GOOD)
+                    before = snapshot(d)
+                    r = package("--judge", layout, *args, d)
+                    self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                     (2, "", "package: %s\n" % why))
+                    self.assertEqual(snapshot(d), before)
+
+    def test_a_token_longer_than_the_audit_reads_is_refused(self):
+        # Past what a command line holds on Linux, so asked of the check itself.
+        from setter import audit
+        from setter.commands import package as command
+        self.assertIsNone(command.token_fault("Y" * audit.TOKEN_MOST))
+        self.assertEqual(command.token_fault("Y" * (audit.TOKEN_MOST + 1)),
+                         "longer than the 1048576 bytes of an answer that the audit reads")
 
     def test_help_names_the_registrys_layouts(self):
         r = run("package", "--help")
@@ -1218,6 +1294,70 @@ class Usage(unittest.TestCase):
                     r = package("--judge", judge.name, ROOT)
                     self.assertEqual((r.returncode, r.stdout, r.stderr), (
                         2, "", "package: no layout for %s: %s\n" % (judge.name, judge.elsewhere)))
+
+
+class Validators(Problem):
+    """The input validator that an install writes, run on every input as
+    its judge runs it: an input it rejects is BROKEN."""
+
+    def notes(self, layout, d):
+        return [line for line in installed(layout, d) if line is not STEPS and
+                line.startswith("note: ")]
+
+    def test_an_input_the_validator_made_with_settings_rejects(self):
+        for layout in sorted(VALIDATES):
+            with self.subTest(layout):
+                d, names = self.lay(layout, GOOD, "limits")
+                before = snapshot(d)
+                r = package("--judge", layout, "--max-words", "3", d)
+                self.assertOutput(r, 1, [
+                    "%s\tinvalid input\tline 1: the count 4 is above the most allowed, 3\t"
+                    "BROKEN" % names[0], "%s\t100\tAccepted\tok" % names[1],
+                    "positive token Yes: 1 test", "1 passed, 1 failed"] + self.notes(layout, d)
+                    + ["nothing written: the audit failed"])
+                self.assertEqual(snapshot(d), before)
+
+    def test_an_input_the_validator_without_settings_rejects(self):
+        # Its built-in limits: at most 100 words.
+        # No answer is written into a problem that the install cannot go with.
+        many = ("101\n" + "a\n" * 101, "Yes\nabcdefghijklmnopqrstuvwxyz\n")
+        d, names = self.lay("polygon", GOOD + [many])
+        os.remove(os.path.join(d, "tests/02.a"))
+        before = snapshot(d)
+        r = package("--judge", "polygon", "--write-answers", "Yes", d)
+        self.assertOutput(r, 1, [
+            "tests/01\t100\tAccepted\tok", "tests/02\t\t\tBROKEN, no answer file",
+            "tests/03\tinvalid input\tline 1: the count 101 is above the most allowed, 100\t"
+            "BROKEN", "positive token Yes: 2 tests", "1 passed, 2 failed",
+            "nothing written: the audit failed"])
+        self.assertEqual(snapshot(d), before)
+
+    def test_kattis_runs_it_with_the_packages_flags(self):
+        # problemtools gives each test's input_validator_flags to every input
+        # validator, the nearest testdata.yaml's that has the key.
+        unknown = ('validator error\tan unknown argument "nFive=0"; usage: validator-icpc '
+                   '[--min-words N] [--max-words N] [--max-length N] < INPUT\tBROKEN, the '
+                   'validator given nFive=0')
+        for files, rows in (
+                ({"data/testdata.yaml": "input_validator_flags: nFive=0\n"},
+                 [unknown, unknown]),
+                ({"data/testdata.yaml": "input_validator_flags: --max-words 1\n",
+                  "data/sample/testdata.yaml": "input_validator_flags: ''\n",
+                  "data/secret/testdata.yaml": "on_reject: continue\n"},
+                 ["100\tAccepted\tok", "invalid input\tline 1: the count 2 is above the most "
+                  "allowed, 1\tBROKEN, the validator given --max-words 1"]),
+                ({"data/secret/testdata.yaml": "input_validator_flags: --max-words=2\n"},
+                 ["100\tAccepted\tok", "100\tAccepted\tok"])):
+            with self.subTest(files=files):
+                d, names = self.lay("kattis", GOOD, str(len(os.listdir(self.dir))))
+                for rel, text in files.items():
+                    put(d, rel, text)
+                r = package("--check", "--judge", "kattis", d)
+                failed = sum(1 for row in rows if "BROKEN" in row)
+                self.assertEqual(r.returncode, 1 if failed else 0, r.stdout)
+                self.assertEqual(r.stdout.splitlines()[:4], [
+                    "%s\t%s" % (n, row) for n, row in zip(names, rows)] + [
+                    "positive token Yes: 1 test", "%d passed, %d failed" % (2 - failed, failed)])
 
 
 class Flags(Problem):

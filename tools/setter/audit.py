@@ -16,6 +16,7 @@ from . import runner
 from . import safe
 
 WHITESPACE = b" \t\n\v\f\r"
+TOKEN_MOST = 1 << 20  # the bytes of an answer read for its first token
 
 
 def listed(data, reason=False):
@@ -54,7 +55,7 @@ def shown(text):
 def first_token(path):
     """The first token of a file, as the checkers read it; b"" for none."""
     with open(path, "rb") as f:
-        data = f.read(1 << 20)
+        data = f.read(TOKEN_MOST)
     return data.lstrip(WHITESPACE).split(None, 1)[0] if data.strip(WHITESPACE) else b""
 
 
@@ -204,21 +205,25 @@ def side_by_side(fn, items):
 
 
 def audit(tests, build, checker, yes=None, write_token=None, out=sys.stdout, written=None,
-          problem=None):
+          problem=None, invalid=None):
     """Judges each test's answer, and writes each missing answer first when
     write_token is given (the path of each written goes to the list
     written), into the folder problem (every link and folder on the way
     checked from there); a test without an answer path, for a build that
     reads none, has its input judged alone. Lists one line a test, then the
     positive tokens, then the count. True when no answer is broken. The
-    tests are judged side by side, on every core."""
+    tests are judged side by side, on every core. invalid: a row or None
+    for each test, the input validator's, which stands for an answer's row
+    that is not BROKEN."""
     call, reads = build.calls[0], bool(build.names("ANSWER"))
     tests = list(tests)
     judged = side_by_side(functools.partial(row_of, call, checker, reads_answer=reads, yes=yes,
                                             write_token=write_token, problem=problem),
                          list(tests))
     rows, tokens = [], {}  # rows: [name, score, message, note]
-    for t, (row, token, wrote) in zip(tests, judged):
+    for i, (t, (row, token, wrote)) in enumerate(zip(tests, judged)):
+        if invalid and invalid[i] and not row[3].startswith("BROKEN"):
+            row = invalid[i]
         if wrote and written is not None:
             written.append(t.answer)
         if token is not None:

@@ -96,6 +96,8 @@ class Plan:
     refused: List[str] = dataclasses.field(default_factory=list)  # what the install cannot go with
     notes: List[str] = dataclasses.field(default_factory=list)
     steps: List[str] = dataclasses.field(default_factory=list)  # by hand, one line each
+    # the words the judge gives its input validator after its own, by test name
+    validator_args: Dict[str, List[str]] = dataclasses.field(default_factory=dict)
 
     def source(self, rel, build, settings=()):
         self.files.append(File(rel, build, list(settings)))

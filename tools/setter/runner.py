@@ -31,13 +31,14 @@ def start(call, files, score, work):
     return v
 
 
-def run(call, program, files, score, work=None, timeout=None):
+def run(call, program, files, score, work=None, timeout=None, extra=()):
     """Runs program (a path, or a list of words that ends in one) as call
     on files ({"input": path, ...}, bytes; a missing role is absent) with
     the score text. In work, which must be empty, or else in a fresh folder
     removed afterwards. Returns (exit status, stdout, stderr, {file name:
     bytes, or None for what is not a regular file}) of what it left in the
-    folder but the call's links; a negative status is a signal."""
+    folder but the call's links; a negative status is a signal. extra: words
+    after the call's own, as a judge's configured flags."""
     fresh = work is None
     if fresh:
         work = tempfile.mkdtemp(prefix="judge-")
@@ -53,7 +54,7 @@ def run(call, program, files, score, work=None, timeout=None):
                     os.dup2(high, fd)
 
         argv = ([program] if isinstance(program, (str, bytes)) else list(program))
-        argv = [os.fsencode(a) for a in argv] + v.args
+        argv = [os.fsencode(a) for a in argv] + v.args + [os.fsencode(a) for a in extra]
         # subprocess places 0, 1 and 2 itself; only a higher descriptor needs
         # a preexec_fn, which costs a full fork where there would be a vfork.
         higher = any(fd > 2 for fd in opened)

@@ -5,7 +5,7 @@ import argparse
 import os
 import sys
 
-from .. import audit, builds, install, judges, safe
+from .. import audit, builds, install, judges, safe, validate
 from ..errors import LayoutError, ToolError, UsageError
 from ..problem import Options
 from . import Parser, setting_names, wants_help, wrapped
@@ -36,7 +36,11 @@ def help_text():
         "tools/judge --answers does: a test without its input or answer, an answer\n"
         "that is not accepted, or more than one positive verdict token (every\n"
         "token but TOKEN, with --yes) is BROKEN. --write-answers TOKEN first writes\n"
-        "each missing answer from the words, where the layout keeps it.\n"
+        "each missing answer from the words, where the layout keeps it. The input\n"
+        "validator that the install writes judges every input, as its judge runs it;\n"
+        "an input it rejects is BROKEN. A setting that can never work (a limit that\n"
+        "is not a number, --min-words above --max-words, a token that is empty, No\n"
+        "or holds whitespace) is a usage error, before anything is read.\n"
         "\n"
         "Only when the audit passes, it installs into PROBLEM the checker (a one-file\n"
         "source from tools/single-source, or a static binary from DIR), the config\n"
@@ -67,11 +71,9 @@ def help_text():
 
 
 class Setting(argparse.Action):
-    """--SETTING N into [(setting, N)], in the order given."""
+    """--SETTING N into [(setting, N)], in the order given; run() checks N."""
 
     def __call__(self, parser, namespace, value, option):
-        if not value.isdigit():
-            raise UsageError("%s takes a number" % option)
         namespace.settings.append((option[2:], value))
 
 
@@ -121,6 +123,53 @@ def tell(found, plan, refused):
         print("refused: " + audit.shown(why))
 
 
+def shown(value):
+    return audit.listed(os.fsencode(value)) or '""'
+
+
+def token_fault(token):
+    """Why token can never be an answer's positive verdict token, or None."""
+    data = os.fsencode(token)
+    if not data:
+        return "an empty token"
+    if data == b"No":
+        return "No is the token of no alphabet"
+    if any(b in audit.WHITESPACE for b in data):
+        return "whitespace inside, which the checkers read as the end of a token"
+    if len(data) > audit.TOKEN_MOST:
+        return "longer than the %d bytes of an answer that the audit reads" % audit.TOKEN_MOST
+    return None
+
+
+def settings_fault(o, build):
+    """Why a setting given can never make an install that works, or None;
+    the limits as the validators read them (read_limit, frame/validator.cpp)."""
+    for name, value in o.settings:
+        if not (1 <= len(value) <= 18 and all("0" <= c <= "9" for c in value)):
+            return "--%s %s: not a number from 0 to 999999999999999999" % (name, shown(value))
+    limits = {name: int(value) for name, value in o.settings}
+    low, high = limits.get("min-words"), limits.get("max-words")
+    if low is not None and high and low > high:
+        return "--min-words %d is above --max-words %d" % (low, high)
+    if o.yes is not None:
+        why = token_fault(o.yes)
+        if not why and any(n == "yes" for n, _ in build.settings):
+            try:
+                os.fsencode(o.yes).decode("utf-8")
+            except UnicodeDecodeError:
+                why = "not UTF-8, which the checker's source is written in"
+        if why:
+            return "--yes %s: %s" % (shown(o.yes), why)
+    if o.write is not None:
+        why = token_fault(o.write)
+        if not why and o.yes is not None and o.write != o.yes:
+            why = "not the --yes token %s, so every answer it writes with an alphabet is " \
+                "BROKEN" % shown(o.yes)
+        if why:
+            return "--write-answers %s: %s" % (shown(o.write), why)
+    return None
+
+
 def run(argv):
     o = parse(argv)
     judge = judges.layout(o.judge)
@@ -133,6 +182,9 @@ def run(argv):
         return fail("--judge %s needs --yes TOKEN: %s" % (judge.name, judge.needs_yes), 2)
     options = Options(o.settings, o.checker_type, o.yes)
     build = builds.find(judge.checker_build(options))
+    why = settings_fault(o, build)
+    if why:
+        return fail(why, 2)
     build_dir = os.path.abspath(o.build_dir or os.path.join(builds.ROOT, "build"))
     checker = os.path.join(build_dir, build.binary)
     if not (os.path.isfile(checker) and os.access(checker, os.X_OK)):
@@ -154,10 +206,12 @@ def run(argv):
         if not found.tests:
             tell(found, plan, refused)
             return fail("no test in %s as %s keeps them" % (o.problem, judge.name), 1)
+        invalid = validate.inputs(found.tests, plan, files, build_dir, refused)
         # Answers are written only into a problem that takes the install.
+        takes = not refused and not any(invalid)
         written = []
-        passed = audit.audit(found.tests, build, checker, o.yes, None if refused else o.write,
-                             written=written, problem=found.problem)
+        passed = audit.audit(found.tests, build, checker, o.yes, o.write if takes else None,
+                             written=written, problem=found.problem, invalid=invalid)
     finally:
         found.close()
     tell(found, plan, refused)

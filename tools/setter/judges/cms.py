@@ -25,6 +25,7 @@ def read(problem):
     conf = read_config(problem, "task.yaml")
     if conf is None:
         raise LayoutError("no task.yaml: not a task in the italy_yaml layout")
+    found.conf = conf
     data = conf.data
     gen = found.path("gen/GEN")
     if not all(k in data for k in ("score_type", "score_type_parameters", "n_input")) and \
@@ -49,6 +50,13 @@ def read(problem):
 def plan(found, o):
     p = Plan()
     p.binary("check/checker", BUILD)
+    # italy_yaml: a task that is not output_only and has a manager is a
+    # Communication task, whose manager judges and never runs check/checker.
+    if not found.conf.data.get("output_only"):
+        for rel in ("check/manager", "cor/manager"):
+            if exists(found, rel):
+                p.refused.append("%s: CMS's loader makes the task Communication, whose "
+                                 "manager judges and never runs check/checker: remove it" % rel)
     if exists(found, "cor/correttore"):
         p.notes.append("cor/correttore: CMS takes check/checker before it")
     p.steps.append("import the task: cmsImportTask -L italy_yaml %s (with -u to update a task "

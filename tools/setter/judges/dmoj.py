@@ -102,8 +102,40 @@ def match(names, input_format, output_format):
     return cases
 
 
+# The keys for which DMOJ's Problem.grader_class takes a grader that runs
+# no checker of init.yml (DMOJ/judge dmoj/problem.py).
+GRADERS = (("custom_judge", "a custom grader, which judges in place of any checker"),
+           ("interactive", "the interactive grader, whose interactor judges in place of "
+            "checker.cpp"))
+
+
+def own_checkers(data):
+    """Where a test case, or a batch, names its own checker, which DMOJ's
+    TestCase.checker() takes before the problem's: its cases inherit
+    init.yml's keys, a batch's from the batch."""
+    out = []
+    for key in ("pretest_test_cases", "test_cases"):
+        cases = data.get(key)
+        for n, case in enumerate(cases if isinstance(cases, list) else [], 1):
+            if not isinstance(case, dict):
+                continue
+            if "checker" in case:
+                out.append("%s %d" % (key, n))
+            for m, inner in enumerate(case.get("batched") or [], 1):
+                if isinstance(inner, dict) and "checker" in inner:
+                    out.append("%s %d, batched %d" % (key, n, m))
+    return out
+
+
 def plan(found, o):
     p = Plan()
+    data = found.conf.data
+    for key, grader in GRADERS:
+        if key in data:
+            p.refused.append("init.yml: %s: DMOJ takes %s: remove it" % (key, grader))
+    for where in own_checkers(data):
+        p.refused.append("init.yml: %s: its own checker:, which DMOJ takes before the "
+                         "problem's: remove it" % where)
     p.source("checker.cpp", BUILD)
     block = ["checker:", "  name: bridged", "  args:", "    files: checker.cpp",
              "    lang: CPP17", "    type: testlib"]

@@ -3,10 +3,37 @@
 import os
 import shlex
 
-from ..problem import Judge, add_validator, entries, exists
+from ..errors import LayoutError
+from ..problem import Judge, add_validator, entries, exists, read_config
 from .icpc_package import BUILD, plan_package, read_package
 
 VALIDATOR = "icpc"
+PROGRAM = "input_validators/alphabet"
+
+
+def flags(found, name, refused):
+    """The input_validator_flags that problemtools gives every input
+    validator on the test name: those of the nearest testdata.yaml, from
+    the test's folder up to data/, that has the key (a group takes the keys
+    its own file lacks from its parent's), split at whitespace."""
+    folder = os.path.dirname(name)
+    while True:
+        rel = folder + "/testdata.yaml"
+        try:
+            conf = read_config(found.problem, rel)
+        except LayoutError as e:
+            refused.append(str(e))
+            return []
+        value = conf.data.get("input_validator_flags") if conf else None
+        if value is not None:
+            if not isinstance(value, (str, int, float)):
+                refused.append("%s: input_validator_flags is not one line of flags, which "
+                               "problemtools splits at whitespace" % rel)
+                return []
+            return str(value).split()
+        if folder in ("data", "") or "/" not in folder:
+            return []
+        folder = os.path.dirname(folder)
 
 
 def read(problem):
@@ -19,8 +46,18 @@ def plan(found, o):
         p.steps.append("remove input_format_validators/ or move its validators into "
                        "input_validators/: while it exists, problemtools ignores "
                        "input_validators/")
-    if not add_validator(p, "input_validators/alphabet/validate.cpp", VALIDATOR, o,
-                         "problemtools") and not entries(found, "input_validators") and \
+    if add_validator(p, PROGRAM + "/validate.cpp", VALIDATOR, o, "problemtools"):
+        for name in entries(found, PROGRAM):
+            if name != "validate.cpp":
+                p.refused.append("%s/%s: problemtools builds every file of %s/ into the one "
+                                 "validator (\"multiple definition of main\"): remove it"
+                                 % (PROGRAM, name, PROGRAM))
+        # The audit runs the validator with them, as problemtools does.
+        for test in found.tests:
+            words = flags(found, test.name, p.refused)
+            if words:
+                p.validator_args[test.name] = words
+    elif not entries(found, "input_validators") and \
             not entries(found, "input_format_validators"):
         p.steps.append("add an input validator to input_validators/: problemtools requires "
                        "one")
