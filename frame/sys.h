@@ -21,6 +21,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <cstdlib>
 #include <sys/mman.h>
 #include <sys/uio.h>
 #endif
@@ -129,6 +130,30 @@ inline void start_process(int &argc, char **&argv) {
       dup2(ends[1], fd);
     close(ends[1]);
   }
+#endif
+}
+
+// A variable of the environment, nullptr when it is not set. On Windows in
+// UTF-8, as start_process makes the arguments: getenv gives the ANSI code
+// page, which loses a path's characters outside it. Kept for the run.
+inline const char *environment(const char *name) {
+#ifdef _WIN32
+  wchar_t wide[64];
+  if (MultiByteToWideChar(CP_UTF8, 0, name, -1, wide, 64) <= 0)
+    return nullptr;
+  DWORD size = GetEnvironmentVariableW(wide, nullptr, 0);
+  if (size == 0)
+    return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? nullptr : "";
+  wchar_t *value = new wchar_t[size];
+  if (GetEnvironmentVariableW(wide, value, size) >= size)
+    return nullptr;
+  int bytes = WideCharToMultiByte(CP_UTF8, 0, value, -1, nullptr, 0, nullptr, nullptr);
+  char *out = new char[bytes > 0 ? bytes : 1]();
+  WideCharToMultiByte(CP_UTF8, 0, value, -1, out, bytes, nullptr, nullptr);
+  delete[] value;
+  return out;
+#else
+  return std::getenv(name);
 #endif
 }
 

@@ -9,7 +9,6 @@
 #include "../frame/sys.h"
 #include "../frame/verdict.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -28,7 +27,7 @@ int failed(view reason) {
 const convention opendata = {true, told, failed};
 
 const char *named(const char *variable, const char *setting) {
-  const char *path = std::getenv(variable);
+  const char *path = environment(variable);
   if (!path)
     judge_error(std::string(variable) + " is not set: the task's config needs " + setting + "=1");
   return path;
