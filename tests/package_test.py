@@ -579,6 +579,9 @@ class Refusals(Problem):
                 self.assertEqual(lines[at - 1], "kept %s as %s.orig" % (place, place))
                 self.assertNotEqual(read(d, place, "rb"), b"// the setter's own checker\n")
                 self.assertEqual(read(d, place + ".orig", "rb"), b"// the setter's own checker\n")
+                # The copy kept stands in no judge's way.
+                r = package("--judge", layout, d)
+                self.assertEqual(r.returncode, 0, r.stdout)
 
     def test_another_builds_binary_is_its_own_and_unknown_bytes_are_not(self):
         self.needs("cms")

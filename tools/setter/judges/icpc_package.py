@@ -3,6 +3,7 @@ data/, whose output validator goes into the folder of the package's format
 version with its problem.yaml keys."""
 
 import os
+import re
 
 from ..errors import LayoutError
 from ..problem import Found, Plan, entries, exists, read_config, scalar, yaml_edit
@@ -67,7 +68,11 @@ def plan_package(found, o):
                                  "beside this one (\"Found multiple custom output validators\") "
                                  "and problemtools runs too: remove it" % (home, name))
     for name in entries(found, program):
-        if program + "/" + name != checker:
+        # The copy that a replacing run keeps (NAME.orig, NAME.orig.N) is
+        # no source of any language problemtools compiles.
+        kept = legacy and re.fullmatch(r"%s\.orig(\.[0-9]+)?" % re.escape(
+            os.path.basename(checker)), name)
+        if program + "/" + name != checker and not kept:
             p.refused.append("%s/%s: %s: remove it" % (program, name, (
                 "problemtools builds every file of %s/ into the one validator" % program
                 if legacy else "problemtools takes it for a second output validator, an error "
