@@ -116,6 +116,15 @@ def lay_cms(d, tests):
     return ["input/input%d.txt" % i for i in range(len(tests))]
 
 
+def lay_cms_tps(d, tests):
+    put(d, "problem.json", '{"code": "alphabet", "name": "Alphabet", "task_type": "Batch", '
+        '"time_limit": 1, "memory_limit": 256}\n')
+    for i, (inp, ans) in enumerate(tests, 1):
+        put(d, "tests/%02d.in" % i, inp)
+        put(d, "tests/%02d.out" % i, ans)
+    return ["tests/%02d.in" % i for i in range(1, len(tests) + 1)]
+
+
 def lay_pairs(d, tests, answer=".out", config=None):
     if config:
         put(d, *config)
@@ -156,6 +165,7 @@ def lay_qduoj(d, tests):
 
 LAY = {
     "kattis": lay_kattis, "domjudge": lay_kattis, "polygon": lay_polygon, "cms": lay_cms,
+    "cms-tps": lay_cms_tps,
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
@@ -276,6 +286,7 @@ def find_polygon(d):
 FIND = {
     "kattis": find_kattis, "domjudge": find_domjudge, "polygon": find_polygon,
     "cms": find_first("check/checker", "cor/correttore"), "hydro": find_hydro,
+    "cms-tps": find_first("checker/checker.cpp"),  # compiled by the loader
     "dmoj": find_dmoj, "uoj": find_uoj, "libreoj": find_first("checker.cpp"),
     "lemon": find_first("checker-lemon"), "syzoj": find_syzoj,
     "hustoj": find_first("upj", "tpj", "spj"), "oioioi": find_oioioi,
@@ -286,6 +297,7 @@ FIND = {
 # What each judge takes: the checker build, a source or a binary.
 TAKES = {"kattis": ("icpc", "source"), "domjudge": ("icpc", "source"),
          "polygon": ("testlib", "source"), "cms": ("cms", "binary"),
+         "cms-tps": ("cms", "source"),
          "hydro": ("icpc", "source"), "dmoj": ("testlib", "source"),
          "uoj": ("testlib", "source"), "libreoj": ("testlib", "source"),
          "lemon": ("lemon", "binary"), "syzoj": ("syzoj", "source"),
@@ -322,6 +334,8 @@ def steps_name(problem):
         "domjudge": ["cd %s && " % q, "output_validators/alphabet/validate.cpp"],
         "polygon": ["files/check.cpp", "files/val.cpp"],
         "cms": ["cmsImportTask -L italy_yaml %s" % q, "trusted_stderr_0.txt"],
+        "cms-tps": ["cmsImportTask -L tps_task %s" % q, "-std=gnu++20 -O2 -static",
+                    "trusted_stderr_0.txt"],
         "hydro": ["config.yaml", "checker.cc.cc17o2", "--checker-type testlib"],
         "dmoj": ["init.yml", "checker.cpp", "CPP17", "testlib"],
         "uoj": ["zip"],
@@ -341,6 +355,7 @@ def installed(layout, problem, verb="write"):
     checker = {"kattis": "output_validators/alphabet/validate.cpp",
                "domjudge": "output_validators/alphabet/validate.cpp",
                "polygon": "files/check.cpp", "cms": "check/checker",
+               "cms-tps": "checker/checker.cpp",
                "hydro": "checker.cc.cc17o2", "dmoj": "checker.cpp", "uoj": "chk.cpp",
                "libreoj": "checker.cpp", "lemon": "checker-lemon", "syzoj": "spj_cpp17.cpp",
                "hustoj": "spj", "oioioi": "prog/abcchk.cpp", "qduoj": "spj.cpp",
@@ -624,6 +639,10 @@ class Refusals(Problem):
                 ("syzoj", {"spj_cpp11.cpp": "x"},
                  "spj_cpp11.cpp: SYZOJ takes it before spj_cpp17.cpp: remove it"),
                 ("hustoj", {"tpj": "x"}, "tpj: HUSTOJ runs it before spj: remove it"),
+                ("cms-tps", {"problem.json": '{"task_type": "communication"}'},
+                 "problem.json: task_type communication, whose evaluation runs no checker"),
+                ("cms-tps", {"problem.json": '{"code": "alphabet"}'},
+                 "problem.json: no task_type, which the loader needs"),
                 ("hustoj", {"spj.cc": "x"},
                  "spj.cc: HUSTOJ's generate step compiles it over spj: remove it"),
                 ("kattis", {"output_validators/mine/v.cpp": "x"},
@@ -833,6 +852,14 @@ def reading_table():
                  "input/input1.txt": i, "output/output1.txt": a,
                  "input/input2.txt": i}, ["input/input0.txt", "input/input1.txt",
                                           "input/input2.txt BROKEN"]),
+        # The codes of tests/*.in sorted as strings; subtasks/ and tests/mapping
+        # give no order.
+        ("cms-tps", {"problem.json": '{"task_type": "batch"}', "tests/10.in": i,
+                     "tests/10.out": a, "tests/9.in": i, "tests/9.out": a, "tests/B.in": i,
+                     "tests/a.in": i, "tests/a.out": a, "tests/c.out": a, "tests/c.txt": i,
+                     "tests/mapping": "s a\ns 9\ns 10\ns B\n",
+                     "subtasks/1.json": '{"score": 100, "testcases": ["a", "9", "10", "B"]}'},
+         ["tests/10.in", "tests/9.in", "tests/B.in BROKEN", "tests/a.in"]),
         ("polygon", {"problem.xml": "<problem><judging><testset name='t'><test-count>"
                      "2</test-count><input-path-pattern>in/%d.txt</input-path-pattern>"
                      "<answer-path-pattern>out/%d.txt</answer-path-pattern></testset>"
@@ -902,7 +929,16 @@ class Reading(Problem):
                  "1.in or a_2.in), so Hydro drops it"),
                 ("cms", {"task.yaml": "n_input: 1\n", "input/input0.txt": i,
                          "output/output0.txt": a, "input/input1.txt": i},
-                 "input/input1.txt: past the 1 tests of the task, which CMS never reads")):
+                 "input/input1.txt: past the 1 tests of the task, which CMS never reads"),
+                ("cms-tps", {"problem.json": '{"task_type": "Batch"}', "tests/1.in": i,
+                             "tests/1.out": a, "tests/2.in": i, "tests/2.out": a,
+                             "subtasks/a.json": '{"score": 100, "testcases": ["1"]}'},
+                 "tests/2.in: in no subtask of subtasks/, so it counts toward no score"),
+                ("cms-tps", {"problem.json": '{"task_type": "Batch"}', "tests/1.in": i,
+                             "tests/1.out": a,
+                             "subtasks/a.json": '{"score": 100, "testcases": ["1", "01"]}'},
+                 "subtasks/a.json: test 01 is not in tests/, so the subtask has no test of "
+                 "that name")):
             with self.subTest(layout):
                 status, names, err = self.names(layout, files)
                 self.assertEqual((status, err), (0, "judge: note: %s\n" % note))
@@ -936,6 +972,7 @@ class Answers(Problem):
 
     def test_missing_answers_are_written_where_the_judge_reads_them(self):
         for layout, rel in (("kattis", "data/secret/2.ans"), ("cms", "output/output1.txt"),
+                            ("cms-tps", "tests/02.out"),
                             ("oioioi", "out/abc1.out"), ("polygon", "tests/02.a"),
                             ("uoj", "output2.txt"), ("hydro", "2.out"), ("ccr", "2.out")):
             with self.subTest(layout):
@@ -979,7 +1016,7 @@ class Registry(unittest.TestCase):
 
 class Usage(unittest.TestCase):
     def test_judges_without_a_layout_are_named(self):
-        layouts = ("ccr, cms, dmoj, domjudge, hustoj, hydro, kattis, lemon, libreoj, luogu, "
+        layouts = ("ccr, cms, cms-tps, dmoj, domjudge, hustoj, hydro, kattis, lemon, libreoj, luogu, "
                    "oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, codeforces, lemonlime, "
                    "problemtools")
         for name, why in (

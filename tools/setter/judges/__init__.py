@@ -5,14 +5,15 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj, hydro,
-               kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon, qduoj, spoj,
-               syzoj, uoj)
+from . import (ccr, classic, cms, cms_tps, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj,
+               hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon, qduoj,
+               spoj, syzoj, uoj)
 
 MODULES = [
     kattis,
     domjudge,
     cms,
+    cms_tps,
     polygon,
     hydro,
     uoj,
