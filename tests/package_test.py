@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -125,6 +126,20 @@ def lay_cms_tps(d, tests):
     return ["tests/%02d.in" % i for i in range(1, len(tests) + 1)]
 
 
+def fps_doc(tests, extra="", version="1.2"):
+    """An FPS file of one problem whose tests are named 1, 2, ..."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<fps version="%s">\n<item>\n'
+            '<title><![CDATA[Alphabet]]></title>\n' % version + "".join(
+                '<test_input name="%d"><![CDATA[%s]]></test_input>\n'
+                '<test_output name="%d"><![CDATA[%s]]></test_output>\n' % (k, i, k, a)
+                for k, (i, a) in enumerate(tests, 1)) + extra + "</item>\n</fps>\n")
+
+
+def lay_fps(d, tests):
+    put(d, "alphabet.xml", fps_doc(tests))
+    return ["%d.in" % k for k in range(1, len(tests) + 1)]
+
+
 def lay_pairs(d, tests, answer=".out", config=None):
     if config:
         put(d, *config)
@@ -165,7 +180,7 @@ def lay_qduoj(d, tests):
 
 LAY = {
     "kattis": lay_kattis, "domjudge": lay_kattis, "polygon": lay_polygon, "cms": lay_cms,
-    "cms-tps": lay_cms_tps,
+    "cms-tps": lay_cms_tps, "fps": lay_fps,
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
@@ -276,6 +291,20 @@ def find_oioioi(d):
     return found
 
 
+def find_fps(d):
+    # HUSTOJ's import: the item's first <spj>, to spj.cc when its language
+    # is C++; no <tpj>, which would run first. The checker is copied out of
+    # the file, outside the problem.
+    root = ET.parse(os.path.join(d, "alphabet.xml")).getroot()
+    item = root.find("item")
+    spj = item.find("spj")
+    assert spj.get("language") == "C++" and item.find("tpj") is None
+    fd, path = tempfile.mkstemp(prefix="package-test-spj-", suffix=".cc")
+    with os.fdopen(fd, "wb") as f:
+        f.write(spj.text.replace("\r\n", "\n").encode())
+    return {"checker": path}
+
+
 def find_polygon(d):
     found = {"checker": "files/check.cpp"}
     if os.path.exists(os.path.join(d, "files/val.cpp")):
@@ -287,6 +316,7 @@ FIND = {
     "kattis": find_kattis, "domjudge": find_domjudge, "polygon": find_polygon,
     "cms": find_first("check/checker", "cor/correttore"), "hydro": find_hydro,
     "cms-tps": find_first("checker/checker.cpp"),  # compiled by the loader
+    "fps": find_fps,
     "dmoj": find_dmoj, "uoj": find_uoj, "libreoj": find_first("checker.cpp"),
     "lemon": find_first("checker-lemon"), "syzoj": find_syzoj,
     "hustoj": find_first("upj", "tpj", "spj"), "oioioi": find_oioioi,
@@ -297,7 +327,7 @@ FIND = {
 # What each judge takes: the checker build, a source or a binary.
 TAKES = {"kattis": ("icpc", "source"), "domjudge": ("icpc", "source"),
          "polygon": ("testlib", "source"), "cms": ("cms", "binary"),
-         "cms-tps": ("cms", "source"),
+         "cms-tps": ("cms", "source"), "fps": ("hustoj", "source"),
          "hydro": ("icpc", "source"), "dmoj": ("testlib", "source"),
          "uoj": ("testlib", "source"), "libreoj": ("testlib", "source"),
          "lemon": ("lemon", "binary"), "syzoj": ("syzoj", "source"),
@@ -336,6 +366,7 @@ def steps_name(problem):
         "cms": ["cmsImportTask -L italy_yaml %s" % q, "trusted_stderr_0.txt"],
         "cms-tps": ["cmsImportTask -L tps_task %s" % q, "-std=gnu++20 -O2 -static",
                     "trusted_stderr_0.txt"],
+        "fps": ["alphabet.xml", "spj.cc", "g++ -o spj spj.cc"],
         "hydro": ["config.yaml", "checker.cc.cc17o2", "--checker-type testlib"],
         "dmoj": ["init.yml", "checker.cpp", "CPP17", "testlib"],
         "uoj": ["zip"],
@@ -355,18 +386,22 @@ def installed(layout, problem, verb="write"):
     checker = {"kattis": "output_validators/alphabet/validate.cpp",
                "domjudge": "output_validators/alphabet/validate.cpp",
                "polygon": "files/check.cpp", "cms": "check/checker",
-               "cms-tps": "checker/checker.cpp",
+               "cms-tps": "checker/checker.cpp", "fps": None,
                "hydro": "checker.cc.cc17o2", "dmoj": "checker.cpp", "uoj": "chk.cpp",
                "libreoj": "checker.cpp", "lemon": "checker-lemon", "syzoj": "spj_cpp17.cpp",
                "hustoj": "spj", "oioioi": "prog/abcchk.cpp", "qduoj": "spj.cpp",
                "ccr": "checker-ccr", "luogu": "checker.cpp"}[layout]
-    notes, writes = [], ["%s %s" % (verb, checker)]
+    notes, writes = [], ["%s %s" % (verb, checker)] if checker else []
     if layout in VALIDATES:
         writes.append("%s %s" % (verb, VALIDATES[layout][1]))
     if layout == "hydro":
         notes.append("note: validator.cc.cc17o2: Hydro runs it on hacks alone")
     if layout == "uoj":
         notes.append("note: val.cpp: UOJ compiles it for a hackable problem alone, with std.cpp")
+    if layout == "fps":
+        notes.append("note: alphabet.xml: QDUOJ's import takes <spj> as its own special judge "
+                     "and keeps no answer, so this checker, which needs the answer, fits HUSTOJ "
+                     "alone; for QDUOJ, use its layout (tools/package --judge qduoj)")
     edit = verb.replace("write", "edit")
     edits = {
         "kattis": ["%s problem.yaml: validation: custom (added)" % edit],
@@ -376,6 +411,8 @@ def installed(layout, problem, verb="write"):
                   "%s config.yaml: validator: validator.cc.cc17o2 (added)" % edit],
         "dmoj": ["%s init.yml: checker: bridged checker.cpp, testlib (added)" % edit],
         "uoj": ["%s problem.conf: use_builtin_checker removed (was ncmp)" % edit],
+        "fps": ["%s alphabet.xml.orig" % verb, "%s alphabet.xml: <spj language=\"C++\">: the "
+                "hustoj build (added)" % edit],
     }.get(layout, [])
     # The steps by hand are checked for what a setter takes from them.
     return notes + writes + edits + [STEPS]
@@ -564,7 +601,8 @@ class Refusals(Problem):
                 self.assertEqual(snapshot(d), before)
 
     def test_a_foreign_file_in_the_checkers_place_is_kept_unless_forced(self):
-        for layout in LAYOUTS:
+        # An FPS file's checker is an element of it: FpsFile tests it.
+        for layout in [n for n in LAYOUTS if n != "fps"]:
             with self.subTest(layout):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, "foreign")
@@ -639,6 +677,19 @@ class Refusals(Problem):
                 ("syzoj", {"spj_cpp11.cpp": "x"},
                  "spj_cpp11.cpp: SYZOJ takes it before spj_cpp17.cpp: remove it"),
                 ("hustoj", {"tpj": "x"}, "tpj: HUSTOJ runs it before spj: remove it"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD, '<tpj language="C++">x</tpj>\n')},
+                 "alphabet.xml: <tpj>: HUSTOJ's import writes it as tpj.cc, which runs before "
+                 "spj: remove it"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD, '<interactor>x</interactor>\n')},
+                 "alphabet.xml: <interactor>: it makes the problem interactive: remove it"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD, 2 * '<spj language="C++">// Generated '
+                                                 'by tools/single-source</spj>\n')},
+                 "alphabet.xml: 2 <spj> elements; HUSTOJ takes the first, QDUOJ the last: keep "
+                 "one"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD).replace('<test_output name="2"',
+                                                               '<test_output name="two"')},
+                 "alphabet.xml: test 2 is 2.in and two.out on HUSTOJ, which pairs them by name "
+                 "and QDUOJ by place: give both one name"),
                 ("cms-tps", {"problem.json": '{"task_type": "communication"}'},
                  "problem.json: task_type communication, whose evaluation runs no checker"),
                 ("cms-tps", {"problem.json": '{"code": "alphabet"}'},
@@ -801,6 +852,86 @@ class Configs(Problem):
                 self.assertEqual(snapshot(d), before)
 
 
+class FpsFile(Problem):
+    """The FPS file: its checker is its <spj>, rewritten in place."""
+
+    def install(self, text, *flags):
+        d = os.path.join(self.dir, "fps%d" % len(os.listdir(self.dir)))
+        put(d, "alphabet.xml", text)
+        return d, package("--judge", "fps", *flags, d)
+
+    def test_only_the_spj_element_changes_and_the_old_file_is_kept(self):
+        # Another element's CDATA, a comment and an <spj> of another item
+        # shape are no place for it; the rest stays byte for byte.
+        body = fps_doc(GOOD, '<!-- <spj> here is a comment -->\n<hint><![CDATA[</item><spj>'
+                       ']]></hint>\n  <spj language="C">int main(){}</spj>\n<source/>\n')
+        d, r = self.install(body)
+        self.assertEqual(r.returncode, 1, r.stdout)
+        self.assertEqual(r.stdout.splitlines()[-2:], [
+            "refused: alphabet.xml: its <spj> holds a checker that tools/package did not "
+            "write, kept (--force replaces it)", "nothing written: 1 refused"])
+        before = snapshot(d)
+        self.assertEqual(list(before), ["alphabet.xml"])
+        r = package("--judge", "fps", "--force", d)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("edit alphabet.xml: <spj language=\"C++\">: the hustoj build (was another "
+                      "checker)", r.stdout.splitlines())
+        self.assertEqual(read(d, "alphabet.xml.orig"), body)
+        new = read(d, "alphabet.xml")
+        at = body.index('<spj language="C">')
+        self.assertTrue(new.startswith(body[:at]))
+        self.assertTrue(new.endswith(body[body.index("</spj>", at) + len("</spj>"):]))
+        self.assertEqual(read(d, find_fps(d)["checker"], "rb"), source_of("hustoj"))
+        # Its own <spj> is replaced without --force.
+        put(d, "alphabet.xml", new.replace("Generated by tools/single-source --judge hustoj",
+                                           "Generated by tools/single-source, an older one"))
+        r = package("--judge", "fps", d)
+        self.assertIn("edit alphabet.xml: <spj language=\"C++\">: the hustoj build (was ours)",
+                      r.stdout.splitlines())
+        self.assertEqual(read(d, "alphabet.xml"), new)
+
+    def test_without_an_spj_it_goes_before_the_items_end(self):
+        body = fps_doc(GOOD).replace("</item>", "  </item>")
+        d, r = self.install(body)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        new = read(d, "alphabet.xml")
+        at = body.index("  </item>")
+        self.assertEqual((new[:at + 2], new[-len(body) + at:]), (body[:at + 2], body[at:]))
+        self.assertTrue(new[at + 2:].startswith('<spj language="C++"><![CDATA[// Generated by '
+                                                'tools/single-source --judge hustoj'))
+
+    def test_a_link_in_the_copys_place_is_refused(self):
+        d = os.path.join(self.dir, "link")
+        lay_fps(d, GOOD)
+        put(self.dir, "outside", "the setter's\n")
+        os.symlink(os.path.join(self.dir, "outside"), os.path.join(d, "alphabet.xml.orig"))
+        before = snapshot(d)
+        r = package("--judge", "fps", d)
+        self.assertEqual(r.stdout.splitlines()[-2:], [
+            "refused: alphabet.xml.orig: a symbolic link, kept", "nothing written: 1 refused"])
+        self.assertEqual((r.returncode, snapshot(d)), (1, before))
+
+    def test_what_is_no_fps_file_is_refused(self):
+        for files, why in (
+                ({}, "no .xml file: PROBLEM is the folder that holds one FPS file, NAME.xml"),
+                ({"a.xml": fps_doc(GOOD), "b.xml": fps_doc(GOOD)},
+                 "a.xml, b.xml: PROBLEM is the folder that holds one FPS file, NAME.xml"),
+                ({"a.xml": "<fps><item></item><item></item></fps>"},
+                 "a.xml: 2 <item> elements; one problem a file here"),
+                ({"a.xml": "<problem/>"}, "a.xml: its root is <problem>, not <fps>"),
+                ({"a.xml": '<?xml version="1.0" encoding="GBK"?><fps/>'},
+                 "a.xml: encoded in GBK; the install writes UTF-8 alone"),
+                ({"a.xml": "<fps><item></fps>"}, "a.xml: not XML that the judges parse: "
+                 "mismatched tag: line 1, column 13")):
+            with self.subTest(why):
+                d = os.path.join(self.dir, "no%d" % len(os.listdir(self.dir)))
+                os.makedirs(d)
+                for rel, text in files.items():
+                    put(d, rel, text)
+                r = package("--judge", "fps", d)
+                self.assertEqual((r.returncode, r.stdout, r.stderr), (1, "", "package: %s\n" % why))
+
+
 def reading_table():
     """(layout, files, the tests' names as the judge orders them) for
     Reading: each judge's own pairing, BROKEN where a test lacks a file."""
@@ -878,6 +1009,13 @@ def reading_table():
          ["a1.in", "a2.in BROKEN", "a3.in BROKEN", "a4.in BROKEN"]),
         # With 3 pairs or fewer, .out's pairs, which are none here.
         ("ccr", {"1.in": i, "1.ans": a, "2.in": i, "2.ans": a}, []),
+        # Document order, by the names HUSTOJ writes: the name, else test
+        # and the place from 0.
+        ("fps", {"alphabet.xml": '<fps version="1.2"><item><test_input name="b">%s'
+                 '</test_input><test_output name="b">%s</test_output><test_input>%s'
+                 '</test_input><test_output><![CDATA[%s]]></test_output>'
+                 '<test_input name="10">%s</test_input></item></fps>' % (i, a, i, a, i)},
+         ["b.in", "test1.in", "10.in BROKEN"]),
         ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
          ["1.in", "2.in BROKEN"]),
         ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
@@ -938,7 +1076,15 @@ class Reading(Problem):
                              "tests/1.out": a,
                              "subtasks/a.json": '{"score": 100, "testcases": ["1", "01"]}'},
                  "subtasks/a.json: test 01 is not in tests/, so the subtask has no test of "
-                 "that name")):
+                 "that name"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD[1:], version="1.6")},
+                 "alphabet.xml: fps version 1.6, which QDUOJ's import refuses (it takes 1.1 "
+                 "and 1.2)"),
+                ("fps", {"alphabet.xml": '<fps version="1.1"><item><test_input>%s</test_input>'
+                         '<test_input>%s</test_input><test_output>%s</test_output>'
+                         '<test_output>%s</test_output></item></fps>' % (i, i, a, a)},
+                 "alphabet.xml: <test_input> and <test_output> do not alternate, which QDUOJ's "
+                 "import refuses")):
             with self.subTest(layout):
                 status, names, err = self.names(layout, files)
                 self.assertEqual((status, err), (0, "judge: note: %s\n" % note))
@@ -1016,9 +1162,9 @@ class Registry(unittest.TestCase):
 
 class Usage(unittest.TestCase):
     def test_judges_without_a_layout_are_named(self):
-        layouts = ("ccr, cms, cms-tps, dmoj, domjudge, hustoj, hydro, kattis, lemon, libreoj, luogu, "
-                   "oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, codeforces, lemonlime, "
-                   "problemtools")
+        layouts = ("ccr, cms, cms-tps, dmoj, domjudge, fps, hustoj, hydro, kattis, lemon, "
+                   "libreoj, luogu, oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, codeforces, "
+                   "lemonlime, problemtools")
         for name, why in (
                 ("ejudge", "no layout for ejudge: ejudge keeps a problem in its serve.cfg, which "
                  "these tools do not edit; see docs/judges/ejudge.md"),

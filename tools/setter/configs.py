@@ -351,6 +351,13 @@ class YamlFile:
 
 # ---- UOJ's problem.conf: "key value" pairs, one a line
 
+class TextFile:
+    """A file edited as one text, by an edit that knows its format."""
+
+    def __init__(self, text):
+        self.text = text
+
+
 class ConfFile:
     """problem.conf as UOJ reads it: whitespace-separated keys and values,
     a key twice a syntax error; edited a line at a time."""

@@ -97,8 +97,12 @@ def prepare_files(plan, found, force, build_dir, refused):
     return out
 
 
-def prepare_edits(plan, found, refused):
-    """[(rel, new text or None when unchanged, changes)] for the configs."""
+KINDS = {"yaml": configs.YamlFile, "conf": configs.ConfFile, "text": configs.TextFile}
+
+
+def prepare_edits(plan, found, refused, force=False):
+    """[(rel, new text or None when unchanged, changes, (backup, old text)
+    or None)] for the configs."""
     out = []
     for e in plan.edits:
         rel, path = e.config, found.path(e.config)
@@ -108,12 +112,24 @@ def prepare_edits(plan, found, refused):
                     text = f.read()
             else:
                 text = CONFIG_MARKER
-            conf = configs.YamlFile(text) if e.kind == "yaml" else configs.ConfFile(text)
+            conf = KINDS[e.kind](text)
             changes = e.edit(conf)
         except (OSError, UnicodeDecodeError, configs.Unsafe) as why:
             refused.append("%s: %s: cannot be edited safely" % (rel, why))
             continue
-        out.append((rel, conf.text if conf.text != text else None, changes))
+        if conf.text == text:
+            out.append((rel, None, changes, None))
+            continue
+        if e.foreign and not force:
+            refused.append("%s (--force replaces it)" % e.foreign)
+            continue
+        backup = e.backup and found.path(e.backup)
+        if backup and os.path.lexists(backup) and (os.path.islink(backup) or
+                                                   not os.path.isfile(backup)):
+            refused.append("%s: %s, kept" % (e.backup, "a symbolic link" if os.path.islink(
+                backup) else "not a regular file"))
+            continue
+        out.append((rel, conf.text, changes, (e.backup, text) if e.backup else None))
     return out
 
 
@@ -127,6 +143,21 @@ def write(found, rel, data, mode, replace):
     os.chmod(path, mode)
 
 
+def atomic(path, data, mode):
+    """Writes path by a temporary file in its folder renamed over it, so
+    that a reader sees the old file or the new one, never a link followed."""
+    temp = os.path.join(os.path.dirname(path), b".%s.tmp" % os.path.basename(path))
+    try:
+        with open(temp, "wb") as f:
+            f.write(data)
+        os.chmod(temp, mode)
+        os.replace(temp, path)
+    except OSError:
+        if os.path.lexists(temp):
+            os.remove(temp)
+        raise
+
+
 def install(found, files, edits, check):
     would = "would " if check else ""
     for rel, data, mode, state in files:
@@ -136,12 +167,17 @@ def install(found, files, edits, check):
         if not check:
             write(found, rel, data, mode, state == "replace")
         print("%s%s %s" % (would, "replace" if state == "replace" else "write", rel))
-    for rel, text, changes in edits:
+    for rel, text, changes, backup in edits:
         if text is None:
             print("unchanged " + rel)
             continue
+        path = found.path(rel)
+        mode = os.stat(path).st_mode & 0o7777 if os.path.isfile(path) else 0o644
+        if backup:
+            if not check:
+                atomic(found.path(backup[0]), backup[1].encode("utf-8"), mode)
+            print("%swrite %s" % (would, backup[0]))
         if not check:
-            with open(found.path(rel), "w", encoding="utf-8", newline="") as f:
-                f.write(text)
+            atomic(path, text.encode("utf-8"), mode)
         for change in changes:
             print("%sedit %s: %s" % (would, rel, change))

@@ -133,7 +133,7 @@ def run(argv):
         plan = judge.plan(found, options)
         refused = list(found.faults) + list(plan.refused)
         files = install.prepare_files(plan, found, o.force, build_dir, refused)
-        edits = install.prepare_edits(plan, found, refused)
+        edits = install.prepare_edits(plan, found, refused, o.force)
         if not found.tests:
             return fail("no test in %s as %s keeps them" % (o.problem, judge.name), 1)
         # Answers are written only into a problem that takes the install.

@@ -5,9 +5,9 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (ccr, classic, cms, cms_tps, dmoj, domjudge, ejudge, hellojudge, hhsoj, hustoj,
-               hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon, qduoj,
-               spoj, syzoj, uoj)
+from . import (ccr, classic, cms, cms_tps, dmoj, domjudge, ejudge, fps, hellojudge, hhsoj,
+               hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon,
+               qduoj, spoj, syzoj, uoj)
 
 MODULES = [
     kattis,
@@ -23,6 +23,7 @@ MODULES = [
     lemon,
     syzoj,
     hustoj,
+    fps,
     oioioi,
     qduoj,
     ccr,
