@@ -17,11 +17,12 @@ bool is_file_word(const std::string &w) {
   return std::find(std::begin(file_words), std::end(file_words), w) != std::end(file_words);
 }
 
-// The file a call word names, or "": INPUT, <INPUT, 3<INPUT, name=INPUT.
+// The file a call word names, or "": INPUT, <INPUT, 3<INPUT, name=INPUT,
+// ENV:NAME=INPUT.
 std::string file_word(const std::string &w) {
   std::string word = w;
   std::size_t eq = w.find('=');
-  if (eq != std::string::npos && w.compare(0, 4, "ENV:") != 0)
+  if (eq != std::string::npos)
     word = w.substr(eq + 1);
   std::size_t lt = word.find('<');
   if (lt != std::string::npos && lt <= 1)
@@ -195,7 +196,9 @@ invocation invoke(const call &c, const std::string &input, const std::string &ou
       else if (file_of(rest))
         v.fds.push_back({fd, *file_of(rest), false});
     } else if (w.compare(0, 4, "ENV:") == 0) {
-      v.env.push_back(w.substr(4));
+      // A test's file by its path, empty when the test lacks it.
+      const std::string *path = eq != std::string::npos ? file_of(w.substr(eq + 1)) : nullptr;
+      v.env.push_back(path ? w.substr(4, eq - 4 + 1) + *path : w.substr(4));
     } else if (eq != std::string::npos && file_of(w.substr(eq + 1))) {
       v.links.push_back({w.substr(0, eq), *file_of(w.substr(eq + 1))});
     } else if (const std::string *path = file_of(w)) {

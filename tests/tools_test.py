@@ -500,6 +500,34 @@ class SingleSource(Folder):
         self.assertEqual(os.listdir(self.dir), [])
 
 
+class Calls(unittest.TestCase):
+    """The list's call words as tools/judge and the tests start a build."""
+
+    def call(self, words):
+        build = builds.Build("x", "checker-x", "fronts/x.cpp", [])
+        build.calls.append(builds.Call(build, words.split(), {}))
+        return build, build.calls[0]
+
+    def test_a_variable_names_a_tests_file_by_its_path(self):
+        # Pisek names the input and the answer in TEST_INPUT and TEST_OUTPUT;
+        # a file the test lacks is an empty path, as an argument's is, and
+        # any other value is itself.
+        build, call = self.call("1 - <OUTPUT ENV:TEST_INPUT=INPUT ENV:TEST_OUTPUT=ANSWER "
+                                "ENV:EJUDGE=1")
+        v = builds.invocation(call, {"input": b"/t/in", "output": b"/t/out"}, "100", "/w")
+        self.assertEqual(v.env, {"TEST_INPUT": b"/t/in", "TEST_OUTPUT": b"", "EJUDGE": "1"})
+        self.assertEqual(v.args, [b"1", b"-"])
+        self.assertEqual(v.fds, {0: (b"/t/out", "r")})
+        self.assertEqual(v.links, {})
+        # So the build keeps an answer, and judges an output: a checker.
+        self.assertTrue(build.names("ANSWER"))
+        self.assertEqual(build.role, "checker")
+
+    def test_without_a_file_variable_no_answer_is_kept(self):
+        build, _ = self.call("INPUT OUTPUT ENV:EJUDGE=ANSWERS")
+        self.assertFalse(build.names("ANSWER"))
+
+
 class Docs(unittest.TestCase):
     """The pages' tables against the list: the tables of builds in the README
     and docs/protocol.md name every build they must and no build the list

@@ -55,9 +55,10 @@ class Build:
 
 
 def file_word(word):
-    """The file a call word names, INPUT, OUTPUT or ANSWER, or None."""
+    """The file a call word names, INPUT, OUTPUT or ANSWER, or None: as an
+    argument, <FILE, N<FILE, name=FILE or ENV:NAME=FILE."""
     name, eq, value = word.partition("=")
-    if eq and not word.startswith("ENV:"):
+    if eq:
         word = value
     word = re.sub(r"^[0-9]?<", "", word)
     return word if word in FILES else None
@@ -287,7 +288,8 @@ def invocation(call, files, score, work):
                 v.fds[fd] = (os.fsencode(os.path.join(work, target.lower())), "w")
         elif w.startswith("ENV:"):
             key, _, val = w[4:].partition("=")
-            v.env[key] = val
+            # A test's file by its path, empty when the test lacks it.
+            v.env[key] = files.get(val.lower(), b"") if val in FILES else val
         elif eq and value in FILES:
             if value.lower() in files:
                 v.links[name] = files[value.lower()]

@@ -5,9 +5,9 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (ccr, classic, cms, cms_tps, dmoj, domjudge, ejudge, fps, hellojudge, hhsoj,
-               hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2, polygon,
-               qduoj, spoj, syzoj, uoj)
+from . import (boca, ccr, classic, cms, cms_tps, dmoj, domjudge, ejudge, fps, hellojudge,
+               hhsoj, hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pcms2,
+               pisek, polygon, qduoj, spoj, syzoj, tcframe, uoj)
 
 MODULES = [
     kattis,
@@ -33,6 +33,9 @@ MODULES = [
     hellojudge,
     spoj,
     nowcoder,
+    boca,
+    tcframe,
+    pisek,
     classic,
 ]
 REGISTRY = [m.JUDGE for m in MODULES]
