@@ -140,6 +140,17 @@ def lay_fps(d, tests):
     return ["%d.in" % k for k in range(1, len(tests) + 1)]
 
 
+def lay_boca(d, tests):
+    put(d, "description/problem.info", "basename=alphabet\nfullname=Alphabet\n")
+    for ext in ("c", "cpp"):
+        for folder in ("limits", "compile", "run"):
+            put(d, "%s/%s" % (folder, ext), "#!/bin/sh\n")
+    for i, (inp, ans) in enumerate(tests, 1):
+        put(d, "input/a%d" % i, inp)
+        put(d, "output/a%d" % i, ans)
+    return ["input/a%d" % i for i in range(1, len(tests) + 1)]
+
+
 def lay_pairs(d, tests, answer=".out", config=None):
     if config:
         put(d, *config)
@@ -180,7 +191,7 @@ def lay_qduoj(d, tests):
 
 LAY = {
     "kattis": lay_kattis, "domjudge": lay_kattis, "polygon": lay_polygon, "cms": lay_cms,
-    "cms-tps": lay_cms_tps, "fps": lay_fps,
+    "cms-tps": lay_cms_tps, "fps": lay_fps, "boca": lay_boca,
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
@@ -305,6 +316,15 @@ def find_fps(d):
     return {"checker": path}
 
 
+def find_boca(d):
+    # BOCA runs compare/EXT for a run whose language's extension is EXT,
+    # after compile/EXT: each language of the package has the same one.
+    exts = sorted(os.listdir(os.path.join(d, "compile")))
+    checkers = {read(d, "compare/" + ext, "rb") for ext in exts}
+    assert exts and len(checkers) == 1, exts
+    return {"checker": "compare/" + exts[0]}
+
+
 def find_polygon(d):
     found = {"checker": "files/check.cpp"}
     if os.path.exists(os.path.join(d, "files/val.cpp")):
@@ -316,7 +336,7 @@ FIND = {
     "kattis": find_kattis, "domjudge": find_domjudge, "polygon": find_polygon,
     "cms": find_first("check/checker", "cor/correttore"), "hydro": find_hydro,
     "cms-tps": find_first("checker/checker.cpp"),  # compiled by the loader
-    "fps": find_fps,
+    "fps": find_fps, "boca": find_boca,
     "dmoj": find_dmoj, "uoj": find_uoj, "libreoj": find_first("checker.cpp"),
     "lemon": find_first("checker-lemon"), "syzoj": find_syzoj,
     "hustoj": find_first("upj", "tpj", "spj"), "oioioi": find_oioioi,
@@ -328,6 +348,7 @@ FIND = {
 TAKES = {"kattis": ("icpc", "source"), "domjudge": ("icpc", "source"),
          "polygon": ("testlib", "source"), "cms": ("cms", "binary"),
          "cms-tps": ("cms", "source"), "fps": ("hustoj", "source"),
+         "boca": ("boca", "binary"),
          "hydro": ("icpc", "source"), "dmoj": ("testlib", "source"),
          "uoj": ("testlib", "source"), "libreoj": ("testlib", "source"),
          "lemon": ("lemon", "binary"), "syzoj": ("syzoj", "source"),
@@ -367,6 +388,7 @@ def steps_name(problem):
         "cms-tps": ["cmsImportTask -L tps_task %s" % q, "-std=gnu++20 -O2 -static",
                     "trusted_stderr_0.txt"],
         "fps": ["alphabet.xml", "spj.cc", "g++ -o spj spj.cc"],
+        "boca": ["cd %s && python3 -m zipfile -c ../%s.zip *" % (q, base), "%s.zip" % base],
         "hydro": ["config.yaml", "checker.cc.cc17o2", "--checker-type testlib"],
         "dmoj": ["init.yml", "checker.cpp", "CPP17", "testlib"],
         "uoj": ["zip"],
@@ -387,11 +409,13 @@ def installed(layout, problem, verb="write"):
                "domjudge": "output_validators/alphabet/validate.cpp",
                "polygon": "files/check.cpp", "cms": "check/checker",
                "cms-tps": "checker/checker.cpp", "fps": None,
+               "boca": ["compare/c", "compare/cpp"],
                "hydro": "checker.cc.cc17o2", "dmoj": "checker.cpp", "uoj": "chk.cpp",
                "libreoj": "checker.cpp", "lemon": "checker-lemon", "syzoj": "spj_cpp17.cpp",
                "hustoj": "spj", "oioioi": "prog/abcchk.cpp", "qduoj": "spj.cpp",
                "ccr": "checker-ccr", "luogu": "checker.cpp"}[layout]
-    notes, writes = [], ["%s %s" % (verb, checker)] if checker else []
+    checkers = checker if isinstance(checker, list) else [checker] if checker else []
+    notes, writes = [], ["%s %s" % (verb, c) for c in checkers]
     if layout in VALIDATES:
         writes.append("%s %s" % (verb, VALIDATES[layout][1]))
     if layout == "hydro":
@@ -690,6 +714,12 @@ class Refusals(Problem):
                                                                '<test_output name="two"')},
                  "alphabet.xml: test 2 is 2.in and two.out on HUSTOJ, which pairs them by name "
                  "and QDUOJ by place: give both one name"),
+                ("boca", {"compile": None},
+                 "compile/ holds no script: BOCA runs compile/EXT, run/EXT and compare/EXT for "
+                 "a run in the language EXT, and finds none"),
+                ("boca", {"limits": None},
+                 "no limits/ folder, without which BOCA stops every run (\"Problem content "
+                 "missing (limits)\")"),
                 ("cms-tps", {"problem.json": '{"task_type": "communication"}'},
                  "problem.json: task_type communication, whose evaluation runs no checker"),
                 ("cms-tps", {"problem.json": '{"code": "alphabet"}'},
@@ -723,7 +753,10 @@ class Refusals(Problem):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, str(n))
                 for rel, text in files.items():
-                    put(d, rel, text)
+                    if text is None:  # a folder taken away
+                        shutil.rmtree(os.path.join(d, rel))
+                    else:
+                        put(d, rel, text)
                 before = snapshot(d)
                 r = package("--judge", layout, d)
                 self.assertEqual(r.returncode, 1, r.stdout)
@@ -1016,6 +1049,10 @@ def reading_table():
                  '</test_input><test_output><![CDATA[%s]]></test_output>'
                  '<test_input name="10">%s</test_input></item></fps>' % (i, a, i, a, i)},
          ["b.in", "test1.in", "10.in BROKEN"]),
+        # The inputs' names as strings; an input without its output.
+        ("boca", {"description/problem.info": "basename=a\n", "limits/c": "", "input/a10": i,
+                  "output/a10": a, "input/a9": i, "output/a9": a, "input/B": i,
+                  "output/c": a}, ["input/B BROKEN", "input/a10", "input/a9"]),
         ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
          ["1.in", "2.in BROKEN"]),
         ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
@@ -1077,6 +1114,9 @@ class Reading(Problem):
                              "subtasks/a.json": '{"score": 100, "testcases": ["1", "01"]}'},
                  "subtasks/a.json: test 01 is not in tests/, so the subtask has no test of "
                  "that name"),
+                ("boca", {"description/problem.info": "basename=a\n", "limits/c": "",
+                          "input/1": i, "output/1": a, "output/2": a},
+                 "output/2: no input/2, so BOCA never reads it"),
                 ("fps", {"alphabet.xml": fps_doc(GOOD[1:], version="1.6")},
                  "alphabet.xml: fps version 1.6, which QDUOJ's import refuses (it takes 1.1 "
                  "and 1.2)"),
@@ -1162,9 +1202,9 @@ class Registry(unittest.TestCase):
 
 class Usage(unittest.TestCase):
     def test_judges_without_a_layout_are_named(self):
-        layouts = ("ccr, cms, cms-tps, dmoj, domjudge, fps, hustoj, hydro, kattis, lemon, "
-                   "libreoj, luogu, oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, codeforces, "
-                   "lemonlime, problemtools")
+        layouts = ("boca, ccr, cms, cms-tps, dmoj, domjudge, fps, hustoj, hydro, kattis, "
+                   "lemon, libreoj, luogu, oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, "
+                   "codeforces, lemonlime, problemtools")
         for name, why in (
                 ("ejudge", "no layout for ejudge: ejudge keeps a problem in its serve.cfg, which "
                  "these tools do not edit; see docs/judges/ejudge.md"),
