@@ -6,6 +6,7 @@ checker that was written.
 
 usage: tests/package_test.py CHECKER_DIR [unittest arguments]"""
 
+import configparser
 import os
 import re
 import shlex
@@ -151,6 +152,15 @@ def lay_boca(d, tests):
     return ["input/a%d" % i for i in range(1, len(tests) + 1)]
 
 
+def lay_pisek(d, tests):
+    put(d, "config", "[task]\nversion=v3\n\n[tests]\nin_gen=\nout_check=tokens\n\n"
+        "[test01]\npoints=100\n")
+    for i, (inp, ans) in enumerate(tests, 1):
+        put(d, "01_%d.in" % i, inp)
+        put(d, "01_%d.out" % i, ans)
+    return ["01_%d.in" % i for i in range(1, len(tests) + 1)]
+
+
 def lay_pairs(d, tests, answer=".out", config=None):
     if config:
         put(d, *config)
@@ -191,7 +201,7 @@ def lay_qduoj(d, tests):
 
 LAY = {
     "kattis": lay_kattis, "domjudge": lay_kattis, "polygon": lay_polygon, "cms": lay_cms,
-    "cms-tps": lay_cms_tps, "fps": lay_fps, "boca": lay_boca,
+    "cms-tps": lay_cms_tps, "fps": lay_fps, "boca": lay_boca, "pisek": lay_pisek,
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
@@ -325,6 +335,25 @@ def find_boca(d):
     return {"checker": "compare/" + exts[0]}
 
 
+def ini_keys(text, section):
+    """A section's keys as configparser reads them."""
+    conf = configparser.ConfigParser(interpolation=None)
+    conf.read_string(text)
+    return dict(conf[section])
+
+
+def find_pisek(d):
+    # [tests] names the program judge, of type opendata-v2 with both files;
+    # Pisek builds it from the one judge.* of the folder.
+    keys = ini_keys(read(d, "config"), "tests")
+    assert (keys["out_check"], keys["judge_type"], keys["judge_needs_in"],
+            keys["judge_needs_out"]) == ("judge", "opendata-v2", "1", "1"), keys
+    sources = [n for n in os.listdir(d) if re.fullmatch(re.escape(keys["out_judge"]) +
+                                                         r"(\..*)?", n)]
+    assert len(sources) == 1, sources
+    return {"checker": sources[0]}
+
+
 def find_polygon(d):
     found = {"checker": "files/check.cpp"}
     if os.path.exists(os.path.join(d, "files/val.cpp")):
@@ -336,7 +365,7 @@ FIND = {
     "kattis": find_kattis, "domjudge": find_domjudge, "polygon": find_polygon,
     "cms": find_first("check/checker", "cor/correttore"), "hydro": find_hydro,
     "cms-tps": find_first("checker/checker.cpp"),  # compiled by the loader
-    "fps": find_fps, "boca": find_boca,
+    "fps": find_fps, "boca": find_boca, "pisek": find_pisek,
     "dmoj": find_dmoj, "uoj": find_uoj, "libreoj": find_first("checker.cpp"),
     "lemon": find_first("checker-lemon"), "syzoj": find_syzoj,
     "hustoj": find_first("upj", "tpj", "spj"), "oioioi": find_oioioi,
@@ -348,7 +377,7 @@ FIND = {
 TAKES = {"kattis": ("icpc", "source"), "domjudge": ("icpc", "source"),
          "polygon": ("testlib", "source"), "cms": ("cms", "binary"),
          "cms-tps": ("cms", "source"), "fps": ("hustoj", "source"),
-         "boca": ("boca", "binary"),
+         "boca": ("boca", "binary"), "pisek": ("opendata", "source"),
          "hydro": ("icpc", "source"), "dmoj": ("testlib", "source"),
          "uoj": ("testlib", "source"), "libreoj": ("testlib", "source"),
          "lemon": ("lemon", "binary"), "syzoj": ("syzoj", "source"),
@@ -389,6 +418,7 @@ def steps_name(problem):
                     "trusted_stderr_0.txt"],
         "fps": ["alphabet.xml", "spj.cc", "g++ -o spj spj.cc"],
         "boca": ["cd %s && python3 -m zipfile -c ../%s.zip *" % (q, base), "%s.zip" % base],
+        "pisek": ["pisek test", "judge.cpp"],
         "hydro": ["config.yaml", "checker.cc.cc17o2", "--checker-type testlib"],
         "dmoj": ["init.yml", "checker.cpp", "CPP17", "testlib"],
         "uoj": ["zip"],
@@ -409,7 +439,7 @@ def installed(layout, problem, verb="write"):
                "domjudge": "output_validators/alphabet/validate.cpp",
                "polygon": "files/check.cpp", "cms": "check/checker",
                "cms-tps": "checker/checker.cpp", "fps": None,
-               "boca": ["compare/c", "compare/cpp"],
+               "boca": ["compare/c", "compare/cpp"], "pisek": "judge.cpp",
                "hydro": "checker.cc.cc17o2", "dmoj": "checker.cpp", "uoj": "chk.cpp",
                "libreoj": "checker.cpp", "lemon": "checker-lemon", "syzoj": "spj_cpp17.cpp",
                "hustoj": "spj", "oioioi": "prog/abcchk.cpp", "qduoj": "spj.cpp",
@@ -435,6 +465,10 @@ def installed(layout, problem, verb="write"):
                   "%s config.yaml: validator: validator.cc.cc17o2 (added)" % edit],
         "dmoj": ["%s init.yml: checker: bridged checker.cpp, testlib (added)" % edit],
         "uoj": ["%s problem.conf: use_builtin_checker removed (was ncmp)" % edit],
+        "pisek": ["%s config: [tests] %s (%s)" % (edit, kv, was) for kv, was in (
+            ("out_check=judge", "was tokens"), ("out_judge=judge", "added"),
+            ("judge_type=opendata-v2", "added"), ("judge_needs_in=1", "added"),
+            ("judge_needs_out=1", "added"))],
         "fps": ["%s alphabet.xml.orig" % verb, "%s alphabet.xml: <spj language=\"C++\">: the "
                 "hustoj build (added)" % edit],
     }.get(layout, [])
@@ -720,6 +754,13 @@ class Refusals(Problem):
                 ("boca", {"limits": None},
                  "no limits/ folder, without which BOCA stops every run (\"Problem content "
                  "missing (limits)\")"),
+                ("pisek", {"judge.py": "x"}, "judge.py: Pisek builds the program judge from "
+                 "every judge.* and judge, and fails on several (\"Multiple paths found\"): "
+                 "remove it"),
+                ("pisek", {"sample_1.in": GOOD[0][0]}, "sample_1.in: a sample without "
+                 "sample_1.out, which Pisek refuses (\"Sample inputs must be static\")"),
+                ("pisek", {"config": "[task]\ntask_type=interactive\n"},
+                 "config: task_type interactive, whose judge is no batch checker"),
                 ("cms-tps", {"problem.json": '{"task_type": "communication"}'},
                  "problem.json: task_type communication, whose evaluation runs no checker"),
                 ("cms-tps", {"problem.json": '{"code": "alphabet"}'},
@@ -843,6 +884,12 @@ class Configs(Problem):
                  "use_builtin_judger on\nuse_builtin_checker   wcmp\nn_tests  2\n\n"
                  "n_ex_tests 0\nn_sample_tests 0\n",
                  "use_builtin_judger on\nn_tests  2\n\nn_ex_tests 0\nn_sample_tests 0\n"),
+                ("pisek", "config",
+                 "# the setter's\n[task]\nversion=v3\n\n[tests]\nin_gen=\n; judged by\n"
+                 "out_check = tokens\n\n[test01]\npoints=100\n",
+                 "# the setter's\n[task]\nversion=v3\n\n[tests]\nin_gen=\n; judged by\n"
+                 "out_check=judge\nout_judge=judge\njudge_type=opendata-v2\njudge_needs_in=1\n"
+                 "judge_needs_out=1\n\n[test01]\npoints=100\n"),
                 ("syzoj", "data.yml",
                  "subtasks:\n  - score: 100\n    type: sum\n    cases: [1, 2]\n"
                  "inputFile: '#.in'\noutputFile: \"#.out\"\n",
@@ -962,7 +1009,8 @@ class FpsFile(Problem):
                 for rel, text in files.items():
                     put(d, rel, text)
                 r = package("--judge", "fps", d)
-                self.assertEqual((r.returncode, r.stdout, r.stderr), (1, "", "package: %s\n" % why))
+                self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                 (1, "", "package: %s\n" % why))
 
 
 def reading_table():
@@ -1053,6 +1101,12 @@ def reading_table():
         ("boca", {"description/problem.info": "basename=a\n", "limits/c": "", "input/a10": i,
                   "output/a10": a, "input/a9": i, "output/a9": a, "input/B": i,
                   "output/c": a}, ["input/B BROKEN", "input/a10", "input/a9"]),
+        # static_subdir's NAME.in with NAME.out, sorted by name.
+        ("pisek", {"config": "[tests]\nstatic_subdir = data\n", "data/10.in": i,
+                   "data/10.out": a, "data/9.in": i, "data/9.out": a, "data/B.in": i,
+                   "data/B.out": a, "data/a.in": i, "data/a.out": a, "data/x.out": a,
+                   "9.in": i, "9.out": a}, ["data/10.in", "data/9.in", "data/B.in",
+                                            "data/a.in"]),
         ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
          ["1.in", "2.in BROKEN"]),
         ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
@@ -1117,6 +1171,9 @@ class Reading(Problem):
                 ("boca", {"description/problem.info": "basename=a\n", "limits/c": "",
                           "input/1": i, "output/1": a, "output/2": a},
                  "output/2: no input/2, so BOCA never reads it"),
+                ("pisek", {"config": "[tests]\nout_check=tokens\n", "1.in": i, "1.out": a,
+                           "2.in": i},
+                 "2.in: no 2.out, so the primary solution makes its answer; not audited"),
                 ("fps", {"alphabet.xml": fps_doc(GOOD[1:], version="1.6")},
                  "alphabet.xml: fps version 1.6, which QDUOJ's import refuses (it takes 1.1 "
                  "and 1.2)"),
@@ -1203,7 +1260,7 @@ class Registry(unittest.TestCase):
 class Usage(unittest.TestCase):
     def test_judges_without_a_layout_are_named(self):
         layouts = ("boca, ccr, cms, cms-tps, dmoj, domjudge, fps, hustoj, hydro, kattis, "
-                   "lemon, libreoj, luogu, oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, "
+                   "lemon, libreoj, luogu, oioioi, pisek, polygon, qduoj, syzoj, uoj, ccr-plus, "
                    "codeforces, lemonlime, problemtools")
         for name, why in (
                 ("ejudge", "no layout for ejudge: ejudge keeps a problem in its serve.cfg, which "

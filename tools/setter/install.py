@@ -97,7 +97,8 @@ def prepare_files(plan, found, force, build_dir, refused):
     return out
 
 
-KINDS = {"yaml": configs.YamlFile, "conf": configs.ConfFile, "text": configs.TextFile}
+KINDS = {"yaml": configs.YamlFile, "conf": configs.ConfFile, "ini": configs.IniFile,
+         "text": configs.TextFile}
 
 
 def prepare_edits(plan, found, refused, force=False):
