@@ -7,6 +7,7 @@ checker that was written.
 usage: tests/package_test.py CHECKER_DIR [unittest arguments]"""
 
 import concurrent.futures
+import configparser
 import os
 import re
 import shlex
@@ -15,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -117,6 +119,49 @@ def lay_cms(d, tests):
     return ["input/input%d.txt" % i for i in range(len(tests))]
 
 
+def lay_cms_tps(d, tests):
+    put(d, "problem.json", '{"code": "alphabet", "name": "Alphabet", "task_type": "Batch", '
+        '"time_limit": 1, "memory_limit": 256}\n')
+    for i, (inp, ans) in enumerate(tests, 1):
+        put(d, "tests/%02d.in" % i, inp)
+        put(d, "tests/%02d.out" % i, ans)
+    return ["tests/%02d.in" % i for i in range(1, len(tests) + 1)]
+
+
+def fps_doc(tests, extra="", version="1.2"):
+    """An FPS file of one problem whose tests are named 1, 2, ..."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<fps version="%s">\n<item>\n'
+            '<title><![CDATA[Alphabet]]></title>\n' % version + "".join(
+                '<test_input name="%d"><![CDATA[%s]]></test_input>\n'
+                '<test_output name="%d"><![CDATA[%s]]></test_output>\n' % (k, i, k, a)
+                for k, (i, a) in enumerate(tests, 1)) + extra + "</item>\n</fps>\n")
+
+
+def lay_fps(d, tests):
+    put(d, "alphabet.xml", fps_doc(tests))
+    return ["%d.in" % k for k in range(1, len(tests) + 1)]
+
+
+def lay_boca(d, tests):
+    put(d, "description/problem.info", "basename=alphabet\nfullname=Alphabet\n")
+    for ext in ("c", "cpp"):
+        for folder in ("limits", "compile", "run"):
+            put(d, "%s/%s" % (folder, ext), "#!/bin/sh\n")
+    for i, (inp, ans) in enumerate(tests, 1):
+        put(d, "input/a%d" % i, inp)
+        put(d, "output/a%d" % i, ans)
+    return ["input/a%d" % i for i in range(1, len(tests) + 1)]
+
+
+def lay_pisek(d, tests):
+    put(d, "config", "[task]\nversion=v3\n\n[tests]\nin_gen=\nout_check=tokens\n\n"
+        "[test01]\npoints=100\n")
+    for i, (inp, ans) in enumerate(tests, 1):
+        put(d, "01_%d.in" % i, inp)
+        put(d, "01_%d.out" % i, ans)
+    return ["01_%d.in" % i for i in range(1, len(tests) + 1)]
+
+
 def lay_pairs(d, tests, answer=".out", config=None):
     if config:
         put(d, *config)
@@ -160,6 +205,7 @@ def lay_qduoj(d, tests):
 
 LAY = {
     "kattis": lay_kattis, "domjudge": lay_kattis, "polygon": lay_polygon, "cms": lay_cms,
+    "cms-tps": lay_cms_tps, "fps": lay_fps, "boca": lay_boca, "pisek": lay_pisek,
     "hydro": lambda d, t: lay_pairs(d, t, config=("config.yaml", "time: 1s\n")),
     "dmoj": lay_dmoj, "uoj": lay_uoj, "libreoj": lay_pairs,
     "lemon": lambda d, t: lay_pairs(d, t, ".ans"), "syzoj": lay_pairs, "hustoj": lay_pairs,
@@ -270,6 +316,48 @@ def find_oioioi(d):
     return found
 
 
+def find_fps(d):
+    # HUSTOJ's import: the item's first <spj>, to spj.cc when its language
+    # is C++; no <tpj>, which would run first. The checker is copied out of
+    # the file, outside the problem.
+    root = ET.parse(os.path.join(d, "alphabet.xml")).getroot()
+    item = root.find("item")
+    spj = item.find("spj")
+    assert spj.get("language") == "C++" and item.find("tpj") is None
+    fd, path = tempfile.mkstemp(prefix="package-test-spj-", suffix=".cc")
+    with os.fdopen(fd, "wb") as f:
+        f.write(spj.text.replace("\r\n", "\n").encode())
+    return {"checker": path}
+
+
+def find_boca(d):
+    # BOCA runs compare/EXT for a run whose language's extension is EXT,
+    # after compile/EXT: each language of the package has the same one.
+    exts = sorted(os.listdir(os.path.join(d, "compile")))
+    checkers = {read(d, "compare/" + ext, "rb") for ext in exts}
+    assert exts and len(checkers) == 1, exts
+    return {"checker": "compare/" + exts[0]}
+
+
+def ini_keys(text, section):
+    """A section's keys as configparser reads them."""
+    conf = configparser.ConfigParser(interpolation=None)
+    conf.read_string(text)
+    return dict(conf[section])
+
+
+def find_pisek(d):
+    # [tests] names the program judge, of type opendata-v2 with both files;
+    # Pisek builds it from the one judge.* of the folder.
+    keys = ini_keys(read(d, "config"), "tests")
+    assert (keys["out_check"], keys["judge_type"], keys["judge_needs_in"],
+            keys["judge_needs_out"]) == ("judge", "opendata-v2", "1", "1"), keys
+    sources = [n for n in os.listdir(d) if re.fullmatch(re.escape(keys["out_judge"]) +
+                                                         r"(\..*)?", n)]
+    assert len(sources) == 1, sources
+    return {"checker": sources[0]}
+
+
 def find_polygon(d):
     found = {"checker": "files/check.cpp"}
     if os.path.exists(os.path.join(d, "files/val.cpp")):
@@ -280,6 +368,8 @@ def find_polygon(d):
 FIND = {
     "kattis": find_kattis, "domjudge": find_domjudge, "polygon": find_polygon,
     "cms": find_first("check/checker", "cor/correttore"), "hydro": find_hydro,
+    "cms-tps": find_first("checker/checker.cpp"),  # compiled by the loader
+    "fps": find_fps, "boca": find_boca, "pisek": find_pisek,
     "dmoj": find_dmoj, "uoj": find_uoj, "libreoj": find_first("checker.cpp"),
     "lemon": find_first("checker-lemon"), "syzoj": find_syzoj,
     "hustoj": find_first("upj", "tpj", "spj"), "oioioi": find_oioioi,
@@ -290,6 +380,8 @@ FIND = {
 # What each judge takes: the checker build, a source or a binary.
 TAKES = {"kattis": ("icpc", "source"), "domjudge": ("icpc", "source"),
          "polygon": ("testlib", "source"), "cms": ("cms", "binary"),
+         "cms-tps": ("cms", "source"), "fps": ("hustoj", "source"),
+         "boca": ("boca", "binary"), "pisek": ("opendata", "source"),
          "hydro": ("icpc", "source"), "dmoj": ("testlib", "source"),
          "uoj": ("testlib", "source"), "libreoj": ("testlib", "source"),
          "lemon": ("lemon", "binary"), "syzoj": ("syzoj", "source"),
@@ -326,6 +418,11 @@ def steps_name(problem):
         "domjudge": ["cd %s && " % q, "output_validators/alphabet/validate.cpp"],
         "polygon": ["files/check.cpp", "files/val.cpp"],
         "cms": ["cmsImportTask -L italy_yaml %s" % q, "trusted_stderr_0.txt"],
+        "cms-tps": ["cmsImportTask -L tps_task %s" % q, "-std=gnu++20 -O2 -static",
+                    "trusted_stderr_0.txt"],
+        "fps": ["alphabet.xml", "spj.cc", "g++ -o spj spj.cc"],
+        "boca": ["cd %s && python3 -m zipfile -c ../%s.zip *" % (q, base), "%s.zip" % base],
+        "pisek": ["pisek test", "judge.cpp"],
         "hydro": ["config.yaml", "checker.cc.cc17o2", "--checker-type testlib"],
         "dmoj": ["init.yml", "checker.cpp", "CPP17", "testlib"],
         "uoj": ["zip"],
@@ -345,17 +442,24 @@ def installed(layout, problem, verb="write"):
     checker = {"kattis": "output_validators/alphabet/validate.cpp",
                "domjudge": "output_validators/alphabet/validate.cpp",
                "polygon": "files/check.cpp", "cms": "check/checker",
+               "cms-tps": "checker/checker.cpp", "fps": None,
+               "boca": ["compare/c", "compare/cpp"], "pisek": "judge.cpp",
                "hydro": "checker.cc.cc17o2", "dmoj": "checker.cpp", "uoj": "chk.cpp",
                "libreoj": "checker.cpp", "lemon": "checker-lemon", "syzoj": "spj_cpp17.cpp",
                "hustoj": "spj", "oioioi": "prog/abcchk.cpp", "qduoj": "spj.cpp",
                "ccr": "checker-ccr", "luogu": "checker.cpp"}[layout]
-    notes, writes = [], ["%s %s" % (verb, checker)]
+    checkers = checker if isinstance(checker, list) else [checker] if checker else []
+    notes, writes = [], ["%s %s" % (verb, c) for c in checkers]
     if layout in VALIDATES:
         writes.append("%s %s" % (verb, VALIDATES[layout][1]))
     if layout == "hydro":
         notes.append("note: validator.cc.cc17o2: Hydro runs it on hacks alone")
     if layout == "uoj":
         notes.append("note: val.cpp: UOJ compiles it for a hackable problem alone, with std.cpp")
+    if layout == "fps":
+        notes.append("note: alphabet.xml: QDUOJ's import takes <spj> as its own special judge "
+                     "and keeps no answer, so this checker, which needs the answer, fits HUSTOJ "
+                     "alone; for QDUOJ, use its layout (tools/package --judge qduoj)")
     edit = verb.replace("write", "edit")
     edits = {
         "kattis": ["%s problem.yaml: validation: custom (added)" % edit],
@@ -365,6 +469,12 @@ def installed(layout, problem, verb="write"):
                   "%s config.yaml: validator: validator.cc.cc17o2 (added)" % edit],
         "dmoj": ["%s init.yml: checker: bridged checker.cpp, testlib (added)" % edit],
         "uoj": ["%s problem.conf: use_builtin_checker removed (was ncmp)" % edit],
+        "pisek": ["%s config: [tests] %s (%s)" % (edit, kv, was) for kv, was in (
+            ("out_check=judge", "was tokens"), ("out_judge=judge", "added"),
+            ("judge_type=opendata-v2", "added"), ("judge_needs_in=1", "added"),
+            ("judge_needs_out=1", "added"))],
+        "fps": ["%s alphabet.xml.orig" % verb, "%s alphabet.xml: <spj language=\"C++\">: the "
+                "hustoj build (added)" % edit],
     }.get(layout, [])
     # The steps by hand are checked for what a setter takes from them.
     return notes + writes + edits + [STEPS]
@@ -557,7 +667,8 @@ class Refusals(Problem):
                 self.assertEqual(snapshot(d), before)
 
     def test_a_foreign_file_in_the_checkers_place_is_kept_unless_forced(self):
-        for layout in LAYOUTS:
+        # An FPS file's checker is an element of it: FpsFile tests it.
+        for layout in [n for n in LAYOUTS if n != "fps"]:
             with self.subTest(layout):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, "foreign")
@@ -642,6 +753,36 @@ class Refusals(Problem):
                 ("syzoj", {"spj_cpp11.cpp": "x"},
                  "spj_cpp11.cpp: SYZOJ takes it before spj_cpp17.cpp: remove it"),
                 ("hustoj", {"tpj": "x"}, "tpj: HUSTOJ runs it before spj: remove it"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD, '<tpj language="C++">x</tpj>\n')},
+                 "alphabet.xml: <tpj>: HUSTOJ's import writes it as tpj.cc, which runs before "
+                 "spj: remove it"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD, '<interactor>x</interactor>\n')},
+                 "alphabet.xml: <interactor>: it makes the problem interactive: remove it"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD, 2 * '<spj language="C++">// Generated '
+                                                 'by tools/single-source</spj>\n')},
+                 "alphabet.xml: 2 <spj> elements; HUSTOJ takes the first, QDUOJ the last: keep "
+                 "one"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD).replace('<test_output name="2"',
+                                                               '<test_output name="two"')},
+                 "alphabet.xml: test 2 is 2.in and two.out on HUSTOJ, which pairs them by name "
+                 "and QDUOJ by place: give both one name"),
+                ("boca", {"compile": None},
+                 "compile/ holds no script: BOCA runs compile/EXT, run/EXT and compare/EXT for "
+                 "a run in the language EXT, and finds none"),
+                ("boca", {"limits": None},
+                 "no limits/ folder, without which BOCA stops every run (\"Problem content "
+                 "missing (limits)\")"),
+                ("pisek", {"judge.py": "x"}, "judge.py: Pisek builds the program judge from "
+                 "every judge.* and judge, and fails on several (\"Multiple paths found\"): "
+                 "remove it"),
+                ("pisek", {"sample_1.in": GOOD[0][0]}, "sample_1.in: a sample without "
+                 "sample_1.out, which Pisek refuses (\"Sample inputs must be static\")"),
+                ("pisek", {"config": "[task]\ntask_type=interactive\n"},
+                 "config: task_type interactive, whose judge is no batch checker"),
+                ("cms-tps", {"problem.json": '{"task_type": "communication"}'},
+                 "problem.json: task_type communication, whose evaluation runs no checker"),
+                ("cms-tps", {"problem.json": '{"code": "alphabet"}'},
+                 "problem.json: no task_type, which the loader needs"),
                 ("hustoj", {"spj.cc": "x"},
                  "spj.cc: HUSTOJ's generate step compiles it over spj: remove it"),
                 ("kattis", {"output_validators/mine/v.cpp": "x"},
@@ -697,7 +838,10 @@ class Refusals(Problem):
                 self.needs(layout)
                 d, names = self.lay(layout, GOOD, str(n))
                 for rel, text in files.items():
-                    put(d, rel, text)
+                    if text is None:  # a folder taken away
+                        shutil.rmtree(os.path.join(d, rel))
+                    else:
+                        put(d, rel, text)
                 before = snapshot(d)
                 r = package("--judge", layout, d)
                 self.assertEqual(r.returncode, 1, r.stdout)
@@ -784,6 +928,12 @@ class Configs(Problem):
                  "use_builtin_judger on\nuse_builtin_checker   wcmp\nn_tests  2\n\n"
                  "n_ex_tests 0\nn_sample_tests 0\n",
                  "use_builtin_judger on\nn_tests  2\n\nn_ex_tests 0\nn_sample_tests 0\n"),
+                ("pisek", "config",
+                 "# the setter's\n[task]\nversion=v3\n\n[tests]\nin_gen=\n; judged by\n"
+                 "out_check = tokens\n\n[test01]\npoints=100\n",
+                 "# the setter's\n[task]\nversion=v3\n\n[tests]\nin_gen=\n; judged by\n"
+                 "out_check=judge\nout_judge=judge\njudge_type=opendata-v2\njudge_needs_in=1\n"
+                 "judge_needs_out=1\n\n[test01]\npoints=100\n"),
                 ("syzoj", "data.yml",
                  "subtasks:\n  - score: 100\n    type: sum\n    cases: [1, 2]\n"
                  "inputFile: '#.in'\noutputFile: \"#.out\"\n",
@@ -824,6 +974,87 @@ class Configs(Problem):
                 self.assertEqual((r.returncode, r.stdout, r.stderr), (
                     1, "", "package: config.yaml: %s: cannot be read safely\n" % why))
                 self.assertEqual(snapshot(d), before)
+
+
+class FpsFile(Problem):
+    """The FPS file: its checker is its <spj>, rewritten in place."""
+
+    def install(self, text, *flags):
+        d = os.path.join(self.dir, "fps%d" % len(os.listdir(self.dir)))
+        put(d, "alphabet.xml", text)
+        return d, package("--judge", "fps", *flags, d)
+
+    def test_only_the_spj_element_changes_and_the_old_file_is_kept(self):
+        # Another element's CDATA, a comment and an <spj> of another item
+        # shape are no place for it; the rest stays byte for byte.
+        body = fps_doc(GOOD, '<!-- <spj> here is a comment -->\n<hint><![CDATA[</item><spj>'
+                       ']]></hint>\n  <spj language="C">int main(){}</spj>\n<source/>\n')
+        d, r = self.install(body)
+        self.assertEqual(r.returncode, 1, r.stdout)
+        self.assertEqual(r.stdout.splitlines()[-2:], [
+            "refused: alphabet.xml: its <spj> holds a checker that tools/package did not "
+            "write, kept (--force replaces it)", "nothing written: 1 refused"])
+        before = snapshot(d)
+        self.assertEqual(list(before), ["alphabet.xml"])
+        r = package("--judge", "fps", "--force", d)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        self.assertIn("edit alphabet.xml: <spj language=\"C++\">: the hustoj build (was another "
+                      "checker)", r.stdout.splitlines())
+        self.assertEqual(read(d, "alphabet.xml.orig"), body)
+        new = read(d, "alphabet.xml")
+        at = body.index('<spj language="C">')
+        self.assertTrue(new.startswith(body[:at]))
+        self.assertTrue(new.endswith(body[body.index("</spj>", at) + len("</spj>"):]))
+        self.assertEqual(read(d, find_fps(d)["checker"], "rb"), source_of("hustoj"))
+        # Its own <spj> is replaced without --force.
+        put(d, "alphabet.xml", new.replace("Generated by tools/single-source --judge hustoj",
+                                           "Generated by tools/single-source, an older one"))
+        r = package("--judge", "fps", d)
+        self.assertIn("edit alphabet.xml: <spj language=\"C++\">: the hustoj build (was ours)",
+                      r.stdout.splitlines())
+        self.assertEqual(read(d, "alphabet.xml"), new)
+
+    def test_without_an_spj_it_goes_before_the_items_end(self):
+        body = fps_doc(GOOD).replace("</item>", "  </item>")
+        d, r = self.install(body)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+        new = read(d, "alphabet.xml")
+        at = body.index("  </item>")
+        self.assertEqual((new[:at + 2], new[-len(body) + at:]), (body[:at + 2], body[at:]))
+        self.assertTrue(new[at + 2:].startswith('<spj language="C++"><![CDATA[// Generated by '
+                                                'tools/single-source --judge hustoj'))
+
+    def test_a_link_in_the_copys_place_is_refused(self):
+        d = os.path.join(self.dir, "link")
+        lay_fps(d, GOOD)
+        put(self.dir, "outside", "the setter's\n")
+        os.symlink(os.path.join(self.dir, "outside"), os.path.join(d, "alphabet.xml.orig"))
+        before = snapshot(d)
+        r = package("--judge", "fps", d)
+        self.assertEqual(r.stdout.splitlines()[-2:], [
+            "refused: alphabet.xml.orig: a symbolic link, kept", "nothing written: 1 refused"])
+        self.assertEqual((r.returncode, snapshot(d)), (1, before))
+
+    def test_what_is_no_fps_file_is_refused(self):
+        for files, why in (
+                ({}, "no .xml file: PROBLEM is the folder that holds one FPS file, NAME.xml"),
+                ({"a.xml": fps_doc(GOOD), "b.xml": fps_doc(GOOD)},
+                 "a.xml, b.xml: PROBLEM is the folder that holds one FPS file, NAME.xml"),
+                ({"a.xml": "<fps><item></item><item></item></fps>"},
+                 "a.xml: 2 <item> elements; one problem a file here"),
+                ({"a.xml": "<problem/>"}, "a.xml: its root is <problem>, not <fps>"),
+                ({"a.xml": '<?xml version="1.0" encoding="GBK"?><fps/>'},
+                 "a.xml: encoded in GBK; the install writes UTF-8 alone"),
+                ({"a.xml": "<fps><item></fps>"}, "a.xml: not XML that the judges parse: "
+                 "mismatched tag: line 1, column 13")):
+            with self.subTest(why):
+                d = os.path.join(self.dir, "no%d" % len(os.listdir(self.dir)))
+                os.makedirs(d)
+                for rel, text in files.items():
+                    put(d, rel, text)
+                r = package("--judge", "fps", d)
+                self.assertEqual((r.returncode, r.stdout, r.stderr),
+                                 (1, "", "package: %s\n" % why))
 
 
 def reading_table():
@@ -877,6 +1108,14 @@ def reading_table():
                  "input/input1.txt": i, "output/output1.txt": a,
                  "input/input2.txt": i}, ["input/input0.txt", "input/input1.txt",
                                           "input/input2.txt BROKEN"]),
+        # The codes of tests/*.in sorted as strings; subtasks/ and tests/mapping
+        # give no order.
+        ("cms-tps", {"problem.json": '{"task_type": "batch"}', "tests/10.in": i,
+                     "tests/10.out": a, "tests/9.in": i, "tests/9.out": a, "tests/B.in": i,
+                     "tests/a.in": i, "tests/a.out": a, "tests/c.out": a, "tests/c.txt": i,
+                     "tests/mapping": "s a\ns 9\ns 10\ns B\n",
+                     "subtasks/1.json": '{"score": 100, "testcases": ["a", "9", "10", "B"]}'},
+         ["tests/10.in", "tests/9.in", "tests/B.in BROKEN", "tests/a.in"]),
         ("polygon", {"problem.xml": "<problem><judging><testset name='t'><test-count>"
                      "2</test-count><input-path-pattern>in/%d.txt</input-path-pattern>"
                      "<answer-path-pattern>out/%d.txt</answer-path-pattern></testset>"
@@ -895,6 +1134,23 @@ def reading_table():
          ["a1.in", "a2.in BROKEN", "a3.in BROKEN", "a4.in BROKEN"]),
         # With 3 pairs or fewer, .out's pairs, which are none here.
         ("ccr", {"1.in": i, "1.ans": a, "2.in": i, "2.ans": a}, []),
+        # Document order, by the names HUSTOJ writes: the name, else test
+        # and the place from 0.
+        ("fps", {"alphabet.xml": '<fps version="1.2"><item><test_input name="b">%s'
+                 '</test_input><test_output name="b">%s</test_output><test_input>%s'
+                 '</test_input><test_output><![CDATA[%s]]></test_output>'
+                 '<test_input name="10">%s</test_input></item></fps>' % (i, a, i, a, i)},
+         ["b.in", "test1.in", "10.in BROKEN"]),
+        # The inputs' names as strings; an input without its output.
+        ("boca", {"description/problem.info": "basename=a\n", "limits/c": "", "input/a10": i,
+                  "output/a10": a, "input/a9": i, "output/a9": a, "input/B": i,
+                  "output/c": a}, ["input/B BROKEN", "input/a10", "input/a9"]),
+        # static_subdir's NAME.in with NAME.out, sorted by name.
+        ("pisek", {"config": "[tests]\nstatic_subdir = data\n", "data/10.in": i,
+                   "data/10.out": a, "data/9.in": i, "data/9.out": a, "data/B.in": i,
+                   "data/B.out": a, "data/a.in": i, "data/a.out": a, "data/x.out": a,
+                   "9.in": i, "9.out": a}, ["data/10.in", "data/9.in", "data/B.in",
+                                            "data/a.in"]),
         ("qduoj", {"1.in": i, "2.in": "3\nb\na\n", "4.in": i, "1.out": a},
          ["1.in", "2.in BROKEN"]),
         ("domjudge", {"problem.yaml": "", "data/secret/g/1.in": i,
@@ -946,7 +1202,30 @@ class Reading(Problem):
                  "1.in or a_2.in), so Hydro drops it"),
                 ("cms", {"task.yaml": "n_input: 1\n", "input/input0.txt": i,
                          "output/output0.txt": a, "input/input1.txt": i},
-                 "input/input1.txt: past the 1 tests of the task, which CMS never reads")):
+                 "input/input1.txt: past the 1 tests of the task, which CMS never reads"),
+                ("cms-tps", {"problem.json": '{"task_type": "Batch"}', "tests/1.in": i,
+                             "tests/1.out": a, "tests/2.in": i, "tests/2.out": a,
+                             "subtasks/a.json": '{"score": 100, "testcases": ["1"]}'},
+                 "tests/2.in: in no subtask of subtasks/, so it counts toward no score"),
+                ("cms-tps", {"problem.json": '{"task_type": "Batch"}', "tests/1.in": i,
+                             "tests/1.out": a,
+                             "subtasks/a.json": '{"score": 100, "testcases": ["1", "01"]}'},
+                 "subtasks/a.json: test 01 is not in tests/, so the subtask has no test of "
+                 "that name"),
+                ("boca", {"description/problem.info": "basename=a\n", "limits/c": "",
+                          "input/1": i, "output/1": a, "output/2": a},
+                 "output/2: no input/2, so BOCA never reads it"),
+                ("pisek", {"config": "[tests]\nout_check=tokens\n", "1.in": i, "1.out": a,
+                           "2.in": i},
+                 "2.in: no 2.out, so the primary solution makes its answer; not audited"),
+                ("fps", {"alphabet.xml": fps_doc(GOOD[1:], version="1.6")},
+                 "alphabet.xml: fps version 1.6, which QDUOJ's import refuses (it takes 1.1 "
+                 "and 1.2)"),
+                ("fps", {"alphabet.xml": '<fps version="1.1"><item><test_input>%s</test_input>'
+                         '<test_input>%s</test_input><test_output>%s</test_output>'
+                         '<test_output>%s</test_output></item></fps>' % (i, i, a, a)},
+                 "alphabet.xml: <test_input> and <test_output> do not alternate, which QDUOJ's "
+                 "import refuses")):
             with self.subTest(layout):
                 status, names, err = self.names(layout, files)
                 self.assertEqual((status, err), (0, "judge: note: %s\n" % note))
@@ -980,6 +1259,7 @@ class Answers(Problem):
 
     def test_missing_answers_are_written_where_the_judge_reads_them(self):
         for layout, rel in (("kattis", "data/secret/2.ans"), ("cms", "output/output1.txt"),
+                            ("cms-tps", "tests/02.out"),
                             ("oioioi", "out/abc1.out"), ("polygon", "tests/02.a"),
                             ("uoj", "output2.txt"), ("hydro", "2.out"), ("ccr", "2.out")):
             with self.subTest(layout):
@@ -1201,9 +1481,9 @@ class Registry(unittest.TestCase):
 
 class Usage(unittest.TestCase):
     def test_judges_without_a_layout_are_named(self):
-        layouts = ("ccr, cms, dmoj, domjudge, hustoj, hydro, kattis, lemon, libreoj, luogu, "
-                   "oioioi, polygon, qduoj, syzoj, uoj, ccr-plus, codeforces, lemonlime, "
-                   "problemtools")
+        layouts = ("boca, ccr, cms, cms-tps, dmoj, domjudge, fps, hustoj, hydro, kattis, "
+                   "lemon, libreoj, luogu, oioioi, pisek, polygon, qduoj, syzoj, uoj, ccr-plus, "
+                   "codeforces, lemonlime, problemtools")
         for name, why in (
                 ("ejudge", "no layout for ejudge: ejudge keeps a problem in its serve.cfg, which "
                  "these tools do not edit; see docs/judges/ejudge.md"),

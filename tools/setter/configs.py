@@ -388,6 +388,64 @@ class YamlFile:
 
 # ---- UOJ's problem.conf: "key value" pairs, one a line
 
+class IniFile:
+    """An INI config as Python's configparser reads it (no interpolation),
+    edited a key at a time; a value over several lines, a key before any
+    section and a section or key twice are refused."""
+
+    def __init__(self, text):
+        self.text = text
+        self.newline = "\r\n" if "\r\n" in text else "\n"
+        self.data, self.at, section = {}, {}, None
+        for n, line in enumerate(text.splitlines()):
+            bare = line.strip()
+            if not bare or bare[0] in "#;":
+                continue
+            if line[0] in " \t":
+                raise Unsafe("line %d: a value over several lines" % (n + 1))
+            m = re.fullmatch(r"\[([^\]]+)\]", bare)
+            if m:
+                section = m.group(1)
+                if section in self.data:
+                    raise Unsafe("line %d: the section [%s] again" % (n + 1, section))
+                self.data[section], self.at[section] = {}, {}
+                continue
+            if section is None:
+                raise Unsafe("line %d: a key before any section" % (n + 1))
+            cut = min(i for i in (line.find("="), line.find(":"), len(line)) if i >= 0)
+            key = line[:cut].strip().lower()
+            if key in self.data[section]:
+                raise Unsafe("line %d: the key %s again in [%s]" % (n + 1, key, section))
+            self.data[section][key] = line[cut + 1:].strip()
+            self.at[section][key] = n
+
+    def set(self, section, key, value):
+        lines = self.text.splitlines(keepends=True)
+        line = "%s=%s%s" % (key, value, self.newline)
+        if section not in self.data:
+            if lines and not lines[-1].endswith("\n"):
+                lines[-1] += self.newline
+            lines += [self.newline] if lines else []
+            lines += ["[%s]%s" % (section, self.newline), line]
+        elif key in self.data[section]:
+            lines[self.at[section][key]] = line
+        else:
+            keys = self.at[section].values()
+            at = max(keys) + 1 if keys else next(
+                n for n, raw in enumerate(lines) if raw.strip() == "[%s]" % section) + 1
+            if at == len(lines) and lines and not lines[-1].endswith("\n"):
+                lines[-1] += self.newline
+            lines.insert(at, line)
+        self.__init__("".join(lines))
+
+
+class TextFile:
+    """A file edited as one text, by an edit that knows its format."""
+
+    def __init__(self, text):
+        self.text = text
+
+
 class ConfFile:
     """problem.conf as UOJ reads it: whitespace-separated keys and values,
     a key twice a syntax error; edited a line at a time."""

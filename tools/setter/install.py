@@ -111,8 +111,13 @@ def prepare_files(plan, found, force, build_dir, refused, replace_checker=False)
     return out
 
 
-def prepare_edits(plan, found, refused):
-    """[(rel, new text or None when unchanged, changes)] for the configs."""
+KINDS = {"yaml": configs.YamlFile, "conf": configs.ConfFile, "ini": configs.IniFile,
+         "text": configs.TextFile}
+
+
+def prepare_edits(plan, found, refused, force=False):
+    """[(rel, new text or None when unchanged, changes, (backup, old text)
+    or None)] for the configs."""
     out = []
     for e in plan.edits:
         rel, path = e.config, found.path(e.config)
@@ -129,12 +134,24 @@ def prepare_edits(plan, found, refused):
                     text = f.read()
             else:
                 text = CONFIG_MARKER
-            conf = configs.YamlFile(text) if e.kind == "yaml" else configs.ConfFile(text)
+            conf = KINDS[e.kind](text)
             changes = e.edit(conf)
         except (OSError, UnicodeDecodeError, configs.Unsafe) as why:
             refused.append("%s: %s: cannot be edited safely" % (rel, why))
             continue
-        out.append((rel, conf.text if conf.text != text else None, changes))
+        if conf.text == text:
+            out.append((rel, None, changes, None))
+            continue
+        if e.foreign and not force:
+            refused.append("%s (--force replaces it)" % e.foreign)
+            continue
+        backup = e.backup and found.path(e.backup)
+        if backup and os.path.lexists(backup) and (os.path.islink(backup) or
+                                                   not os.path.isfile(backup)):
+            refused.append("%s: %s, kept" % (e.backup, "a symbolic link" if os.path.islink(
+                backup) else "not a regular file"))
+            continue
+        out.append((rel, conf.text, changes, (e.backup, text) if e.backup else None))
     return out
 
 
@@ -161,10 +178,16 @@ def install(found, files, edits, check):
         if not check:
             safe.write(found.problem, rel, data, mode, last=False)
         print("%s%s %s" % (would, "replace" if state == "replace" else "write", shown(rel)))
-    for rel, text, changes in edits:
+    for rel, text, changes, backup in edits:
         if text is None:
             print("unchanged " + shown(rel))
             continue
+        path = found.path(rel)
+        mode = os.stat(path).st_mode & 0o7777 if os.path.isfile(path) else 0o644
+        if backup:
+            if not check:
+                safe.write(found.problem, backup[0], backup[1].encode("utf-8"), mode)
+            print("%swrite %s" % (would, shown(backup[0])))
         if not check:
             safe.write(found.problem, rel, text.encode("utf-8"))
         for change in changes:

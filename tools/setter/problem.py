@@ -78,12 +78,16 @@ class File:
 
 @dataclasses.dataclass
 class Edit:
-    """A plan's edit of a config: kind "yaml" or "conf", and edit(conf),
-    which changes the parsed file and returns what it changed, a line each."""
+    """A plan's edit of a config: kind "yaml", "conf" or "text" (the whole
+    text, which the edit parses), and edit(conf), which changes the parsed
+    file and returns what it changed, a line each; backup, where the old
+    file is copied first; foreign, why the edit needs --force, if it does."""
 
     config: str
     kind: str
     edit: Callable[[Any], List[str]]
+    backup: Optional[str] = None
+    foreign: Optional[str] = None
 
 
 @dataclasses.dataclass
@@ -105,8 +109,8 @@ class Plan:
     def binary(self, rel, build):
         self.files.append(File(rel, build, None))
 
-    def edit(self, config, kind, edit):
-        self.edits.append(Edit(config, kind, edit))
+    def edit(self, config, kind, edit, backup=None, foreign=None):
+        self.edits.append(Edit(config, kind, edit, backup, foreign))
 
 
 @dataclasses.dataclass

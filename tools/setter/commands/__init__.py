@@ -22,8 +22,9 @@ def wants_help(argv):
 
 
 def wrapped(names, width):
-    """A list of names, comma-separated, in lines of width."""
-    return "\n".join(textwrap.wrap(", ".join(names), width))
+    """A list of names, comma-separated, in lines of width, never broken
+    inside a name (ccr-plus)."""
+    return "\n".join(textwrap.wrap(", ".join(names), width, break_on_hyphens=False))
 
 
 def setting_names(role=None):

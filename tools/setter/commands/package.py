@@ -200,7 +200,7 @@ def run(argv):
         refused = list(found.faults) + list(plan.refused)
         files = install.prepare_files(plan, found, o.force, build_dir, refused,
                                       o.replace_checker)
-        edits = install.prepare_edits(plan, found, refused)
+        edits = install.prepare_edits(plan, found, refused, o.force)
         if o.write:
             install.prepare_answers(found, refused)
         if not found.tests:

@@ -5,14 +5,15 @@ module's JUDGE."""
 import os
 
 from ..errors import LayoutError
-from . import (arbiter, boca, ccr, classic, cms, dmoj, domjudge, ejudge, hellojudge, hhsoj,
-               hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi, pc2, pcms2, pisek,
-               polygon, qduoj, spoj, syzoj, tcframe, uoj)
+from . import (arbiter, boca, ccr, classic, cms, cms_tps, dmoj, domjudge, ejudge, fps,
+               hellojudge, hhsoj, hustoj, hydro, kattis, lemon, libreoj, luogu, nowcoder, oioioi,
+               pc2, pcms2, pisek, polygon, qduoj, spoj, syzoj, tcframe, uoj)
 
 MODULES = [
     kattis,
     domjudge,
     cms,
+    cms_tps,
     polygon,
     hydro,
     uoj,
@@ -22,6 +23,7 @@ MODULES = [
     lemon,
     syzoj,
     hustoj,
+    fps,
     oioioi,
     qduoj,
     ccr,
