@@ -687,9 +687,12 @@ class Refusals(Problem):
                 self.assertEqual(r.returncode, 0, r.stdout)
                 lines = r.stdout.splitlines()
                 at = lines.index("replace %s" % place)
-                self.assertEqual(lines[at - 1], "kept %s as %s.orig" % (place, place))
+                # Where NAME.orig would be one more of the judge's programs,
+                # a name of its own.
+                copy = {"pisek": "kept-judge.cpp.orig"}.get(layout, place + ".orig")
+                self.assertEqual(lines[at - 1], "kept %s as %s" % (place, copy))
                 self.assertNotEqual(read(d, place, "rb"), b"// the setter's own checker\n")
-                self.assertEqual(read(d, place + ".orig", "rb"), b"// the setter's own checker\n")
+                self.assertEqual(read(d, copy, "rb"), b"// the setter's own checker\n")
                 # The copy kept stands in no judge's way.
                 r = package("--judge", layout, d)
                 self.assertEqual(r.returncode, 0, r.stdout)

@@ -121,10 +121,9 @@ def prepare_edits(plan, found, refused, force=False):
     out = []
     for e in plan.edits:
         rel, path = e.config, found.path(e.config)
-        if kind_of(path):
-            refuse(refused, "%s: %s, kept" % (rel, kind_of(path)))
-            continue
-        why = safe.refusal(found.problem, rel)
+        # A link to outside is named as such before what it points at.
+        why = safe.refusal(found.problem, rel) or kind_of(path) and "%s: %s, kept" % (
+            rel, kind_of(path))
         if why:
             refuse(refused, why)
             continue
@@ -165,15 +164,16 @@ def prepare_answers(found, refused):
                 refuse(refused, why)
 
 
-def install(found, files, edits, check):
+def install(found, files, edits, check, keep_as=None):
     would = "would " if check else ""
     for rel, data, mode, state in files:
         if state == "unchanged":
             print("unchanged " + shown(rel))
             continue
         if state == "replace":
-            kept = safe.copy_name(found.problem, rel)[0] if check else \
-                safe.keep(found.problem, rel)
+            name = (keep_as or {}).get(rel)
+            kept = safe.copy_name(found.problem, rel, name)[0] if check else \
+                safe.keep(found.problem, rel, name)
             print("%s %s as %s" % ("would keep" if check else "kept", rel, kept))
         if not check:
             safe.write(found.problem, rel, data, mode, last=False)

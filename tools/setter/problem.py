@@ -102,6 +102,9 @@ class Plan:
     steps: List[str] = dataclasses.field(default_factory=list)  # by hand, one line each
     # the words the judge gives its input validator after its own, by test name
     validator_args: Dict[str, List[str]] = dataclasses.field(default_factory=dict)
+    # where a replaced file is kept, by its path, when NAME.orig beside it
+    # would stand in the judge's way: a name in the same folder
+    keep_as: Dict[str, str] = dataclasses.field(default_factory=dict)
 
     def source(self, rel, build, settings=()):
         self.files.append(File(rel, build, list(settings)))

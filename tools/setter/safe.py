@@ -165,12 +165,14 @@ def atomic(path, data, mode=None, shown=None):
     _fsync_dir(folder)
 
 
-def copy_name(problem, rel):
+def copy_name(problem, rel, kept=None):
     """Where keep() puts what stands at rel: NAME.orig, or NAME.orig.N for
-    the least N free; a regular copy of the same bytes (a stopped run's) is
-    taken again. Returns (its name in the problem folder, whether it is
-    there already)."""
+    the least N free, NAME being kept (a name in the same folder) when
+    given; a regular copy of the same bytes (a stopped run's) is taken
+    again. Returns (its name in the problem folder, whether it is there
+    already)."""
     path = os.path.join(_b(problem), _b(rel))
+    base = os.path.join(os.path.dirname(path), _b(kept)) if kept else path
     regular = os.path.isfile(path) and not os.path.islink(path)
     data = None
     if regular:
@@ -178,7 +180,7 @@ def copy_name(problem, rel):
             data = f.read()
     n = 0
     while True:
-        name = path + (b".orig" if n == 0 else b".orig.%d" % n)
+        name = base + (b".orig" if n == 0 else b".orig.%d" % n)
         if not os.path.lexists(name):
             break
         if regular and os.path.isfile(name) and not os.path.islink(name):
@@ -189,11 +191,11 @@ def copy_name(problem, rel):
     return os.fsdecode(os.path.relpath(name, _b(problem))), False
 
 
-def keep(problem, rel):
+def keep(problem, rel, kept=None):
     """Keeps what stands at rel beside it, before it is replaced, as
     copy_name() says; returns the copy's name. A link is kept as the same
     link, a file neither regular nor a link by a second hard link."""
-    shown, there = copy_name(problem, rel)
+    shown, there = copy_name(problem, rel, kept)
     path = os.path.join(_b(problem), _b(rel))
     name = os.path.join(_b(problem), _b(shown))
     if there:

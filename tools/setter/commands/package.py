@@ -123,8 +123,9 @@ def tell(found, plan, refused):
         print("refused: " + audit.shown(why))
 
 
-def shown(value):
-    return audit.listed(os.fsencode(value)) or '""'
+def quoted(value):
+    # As fail() escapes the whole line, where an empty value would vanish.
+    return value or '""'
 
 
 def token_fault(token):
@@ -146,7 +147,7 @@ def settings_fault(o, build):
     the limits as the validators read them (read_limit, frame/validator.cpp)."""
     for name, value in o.settings:
         if not (1 <= len(value) <= 18 and all("0" <= c <= "9" for c in value)):
-            return "--%s %s: not a number from 0 to 999999999999999999" % (name, shown(value))
+            return "--%s %s: not a number from 0 to 999999999999999999" % (name, quoted(value))
     limits = {name: int(value) for name, value in o.settings}
     low, high = limits.get("min-words"), limits.get("max-words")
     if low is not None and high and low > high:
@@ -159,14 +160,14 @@ def settings_fault(o, build):
             except UnicodeDecodeError:
                 why = "not UTF-8, which the checker's source is written in"
         if why:
-            return "--yes %s: %s" % (shown(o.yes), why)
+            return "--yes %s: %s" % (quoted(o.yes), why)
     if o.write is not None:
         why = token_fault(o.write)
         if not why and o.yes is not None and o.write != o.yes:
             why = "not the --yes token %s, so every answer it writes with an alphabet is " \
-                "BROKEN" % shown(o.yes)
+                "BROKEN" % quoted(o.yes)
         if why:
-            return "--write-answers %s: %s" % (shown(o.write), why)
+            return "--write-answers %s: %s" % (quoted(o.write), why)
     return None
 
 
@@ -225,7 +226,7 @@ def run(argv):
                                        "%d refused" % len(refused)))
         return 1
     try:
-        install.install(found, files, edits, o.check)
+        install.install(found, files, edits, o.check, plan.keep_as)
     except OSError as e:
         return fail("cannot write %s: %s" % (os.fsdecode(e.filename or ""), e.strerror), 1)
     for step in plan.steps + ["the steps in full, and what the judge shows: " + judge.page]:

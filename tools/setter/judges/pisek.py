@@ -63,6 +63,8 @@ def read(problem):
 def plan(found, o):
     p = Plan()
     p.source(PROGRAM + ".cpp", BUILD)
+    # judge.cpp.orig would be one more judge.* for Pisek.
+    p.keep_as[PROGRAM + ".cpp"] = "kept-" + PROGRAM + ".cpp"
     for name in entries(found, "."):
         if name != PROGRAM + ".cpp" and re.fullmatch(r"%s(\..*)?" % PROGRAM, name):
             p.refused.append("%s: Pisek builds the program %s from every %s.* and %s, and "
