@@ -119,8 +119,13 @@ def lay_cms(d, tests):
     return ["input/input%d.txt" % i for i in range(len(tests))]
 
 
+TPS_BATCH = '{"task_type": "Batch", "task_type_params": ' \
+    '{"task_type_parameters_Batch_compilation": "alone"}}'
+
+
 def lay_cms_tps(d, tests):
     put(d, "problem.json", '{"code": "alphabet", "name": "Alphabet", "task_type": "Batch", '
+        '"task_type_params": {"task_type_parameters_Batch_compilation": "alone"}, '
         '"time_limit": 1, "memory_limit": 256}\n')
     for i, (inp, ans) in enumerate(tests, 1):
         put(d, "tests/%02d.in" % i, inp)
@@ -472,7 +477,8 @@ def installed(layout, problem, verb="write"):
         "pisek": ["%s config: [tests] %s (%s)" % (edit, kv, was) for kv, was in (
             ("out_check=judge", "was tokens"), ("out_judge=judge", "added"),
             ("judge_type=opendata-v2", "added"), ("judge_needs_in=1", "added"),
-            ("judge_needs_out=1", "added"))],
+            ("judge_needs_out=1", "added"))] + [
+            "%s config: [checks] judge_rejects_trailing_string=off (added)" % edit],
         "fps": ["%s alphabet.xml.orig" % verb, "%s alphabet.xml: <spj language=\"C++\">: the "
                 "hustoj build (added)" % edit],
     }.get(layout, [])
@@ -782,10 +788,19 @@ class Refusals(Problem):
                  "sample_1.out, which Pisek refuses (\"Sample inputs must be static\")"),
                 ("pisek", {"config": "[task]\ntask_type=interactive\n"},
                  "config: task_type interactive, whose judge is no batch checker"),
-                ("cms-tps", {"problem.json": '{"task_type": "communication"}'},
+                ("cms-tps", {"problem.json": '{"task_type": "communication", "task_type_params": {}}'},
                  "problem.json: task_type communication, whose evaluation runs no checker"),
-                ("cms-tps", {"problem.json": '{"code": "alphabet"}'},
+                ("cms-tps", {"problem.json": '{"code": "alphabet", "task_type_params": {}}'},
                  "problem.json: no task_type, which the loader needs"),
+                # The loader reads task_type_params, and a grader with it.
+                ("cms-tps", {"problem.json": '{"task_type": "Batch"}'},
+                 "problem.json: no task_type_params, which the loader reads (a KeyError "
+                 "there); for this task: \"task_type_params\": "
+                 "{\"task_type_parameters_Batch_compilation\": \"alone\"}"),
+                ("cms-tps", {"problem.json": '{"task_type": "Batch", "task_type_params": ""}'},
+                 "problem.json: task_type_params compiles with a grader, and the task has no "
+                 "graders/: CMS then fails every submission (\"dataset is missing manager\"); "
+                 "set task_type_parameters_Batch_compilation to alone"),
                 ("hustoj", {"spj.cc": "x"},
                  "spj.cc: HUSTOJ's generate step compiles it over spj: remove it"),
                 ("kattis", {"output_validators/mine/v.cpp": "x"},
@@ -936,7 +951,8 @@ class Configs(Problem):
                  "out_check = tokens\n\n[test01]\npoints=100\n",
                  "# the setter's\n[task]\nversion=v3\n\n[tests]\nin_gen=\n; judged by\n"
                  "out_check=judge\nout_judge=judge\njudge_type=opendata-v2\njudge_needs_in=1\n"
-                 "judge_needs_out=1\n\n[test01]\npoints=100\n"),
+                 "judge_needs_out=1\n\n[test01]\npoints=100\n\n[checks]\n"
+                 "judge_rejects_trailing_string=off\n"),
                 ("syzoj", "data.yml",
                  "subtasks:\n  - score: 100\n    type: sum\n    cases: [1, 2]\n"
                  "inputFile: '#.in'\noutputFile: \"#.out\"\n",
@@ -1113,7 +1129,7 @@ def reading_table():
                                           "input/input2.txt BROKEN"]),
         # The codes of tests/*.in sorted as strings; subtasks/ and tests/mapping
         # give no order.
-        ("cms-tps", {"problem.json": '{"task_type": "batch"}', "tests/10.in": i,
+        ("cms-tps", {"problem.json": TPS_BATCH, "tests/10.in": i,
                      "tests/10.out": a, "tests/9.in": i, "tests/9.out": a, "tests/B.in": i,
                      "tests/a.in": i, "tests/a.out": a, "tests/c.out": a, "tests/c.txt": i,
                      "tests/mapping": "s a\ns 9\ns 10\ns B\n",
@@ -1206,11 +1222,11 @@ class Reading(Problem):
                 ("cms", {"task.yaml": "n_input: 1\n", "input/input0.txt": i,
                          "output/output0.txt": a, "input/input1.txt": i},
                  "input/input1.txt: past the 1 tests of the task, which CMS never reads"),
-                ("cms-tps", {"problem.json": '{"task_type": "Batch"}', "tests/1.in": i,
+                ("cms-tps", {"problem.json": TPS_BATCH, "tests/1.in": i,
                              "tests/1.out": a, "tests/2.in": i, "tests/2.out": a,
                              "subtasks/a.json": '{"score": 100, "testcases": ["1"]}'},
                  "tests/2.in: in no subtask of subtasks/, so it counts toward no score"),
-                ("cms-tps", {"problem.json": '{"task_type": "Batch"}', "tests/1.in": i,
+                ("cms-tps", {"problem.json": TPS_BATCH, "tests/1.in": i,
                              "tests/1.out": a,
                              "subtasks/a.json": '{"score": 100, "testcases": ["1", "01"]}'},
                  "subtasks/a.json: test 01 is not in tests/, so the subtask has no test of "

@@ -121,9 +121,9 @@ def prepare_edits(plan, found, refused, force=False):
     out = []
     for e in plan.edits:
         rel, path = e.config, found.path(e.config)
-        # A link to outside is named as such before what it points at.
-        why = safe.refusal(found.problem, rel) or kind_of(path) and "%s: %s, kept" % (
-            rel, kind_of(path))
+        # A link is named as one, before what it points at.
+        what = not os.path.islink(path) and kind_of(path)
+        why = "%s: %s, kept" % (rel, what) if what else safe.refusal(found.problem, rel)
         if why:
             refuse(refused, why)
             continue

@@ -34,6 +34,21 @@ def read(problem):
     elif kind.lower() in NO_CHECKER:
         found.faults.append("problem.json: task_type %s, whose evaluation runs no checker"
                             % kind)
+    # tps.py reads task_type_params whatever the type; a Batch task's
+    # compilation is grader unless it says alone, and then needs graders/.
+    params = found.conf.get("task_type_params")
+    if "task_type_params" not in found.conf:
+        found.faults.append("problem.json: no task_type_params, which the loader reads (a "
+                            "KeyError there); for this task: \"task_type_params\": "
+                            "{\"task_type_parameters_Batch_compilation\": \"alone\"}")
+    elif isinstance(kind, str) and kind.lower() == "batch" and not (
+            isinstance(params, dict) and
+            params.get("task_type_parameters_Batch_compilation") == "alone") and \
+            not os.path.isdir(found.path("graders")):
+        found.faults.append("problem.json: task_type_params compiles with a grader, and the task "
+                            "has no graders/: CMS then fails every submission (\"dataset is "
+                            "missing manager\"); set task_type_parameters_Batch_compilation "
+                            "to alone")
     # The loader's order: the codes of tests/*.in, sorted as strings.
     codes = sorted(n[:-3] for n in files_in(found.path("tests")) if n.endswith(".in"))
     for code in codes:

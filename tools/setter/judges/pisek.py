@@ -15,6 +15,7 @@ PROGRAM = "judge"  # out_judge names the program; Pisek builds it from judge.*
 KEYS = [("out_check", "judge"), ("out_judge", PROGRAM), ("judge_type", "opendata-v2"),
         ("judge_needs_in", "1"), ("judge_needs_out", "1")]
 FALSE = ("0", "no", "false", "off")  # configparser's false booleans
+CHECK = "judge_rejects_trailing_string"
 
 
 def read(problem):
@@ -79,6 +80,13 @@ def plan(found, o):
                 conf.set("tests", key, value)
                 done.append("[tests] %s=%s (%s)" % (key, value, "added" if old is None else
                                                     "was %s" % old))
+        # Pisek's check that a judge rejects a word after a right output:
+        # this task's checkers read no further than they must.
+        old = conf.data.get("checks", {}).get(CHECK)
+        if old is None or old.lower() not in FALSE:
+            conf.set("checks", CHECK, "off")
+            done.append("[checks] %s=off (%s)" % (CHECK, "added" if old is None else
+                                                  "was %s" % old))
         return done
 
     p.edit("config", "ini", edit)
