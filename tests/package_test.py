@@ -869,6 +869,7 @@ class Refusals(Problem):
 
     def test_a_problem_without_a_test_is_refused(self):
         # CCR-Plus pairs .out's suffix alone when no table holds more than 3.
+        self.needs("ccr")
         for files in ({}, {"1.in": GOOD[0][0], "1.ans": GOOD[0][1], "2.in": GOOD[1][0],
                            "2.ans": GOOD[1][1]}):
             with self.subTest(files=sorted(files)):
@@ -1346,6 +1347,8 @@ class Clear(Problem):
                       "--judge", layout, d],
                      ["judge", "--answers", d, "--layout", layout, os.path.join(
                          CHECKERS, builds.find(TAKES[layout][0]).binary)]]
+            if TAKES[layout][1] == "binary" and not STATIC:
+                calls = calls[1:]  # a sanitizer build's checker is no binary to install
             runs += [(layout, line, env, call) for env in locales for call in calls]
         # Side by side: sixty runs one after another cost half a minute.
         with concurrent.futures.ThreadPoolExecutor(6) as pool:
